@@ -1,0 +1,201 @@
+// norva-db: the embedded database's command-line tool.
+//   norva-db [--conn TEXT | --dir FOLDER --db NAME] create [--demo]
+//   norva-db [--conn TEXT | --dir FOLDER --db NAME] exec ["STATEMENT"]   (else one batch per stdin line)
+
+#include "platform/db/recordset.h"
+#include "platform/db/tsql.h"
+#include "platform/system/host.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+
+namespace {
+
+QTextStream &out()
+{
+    static QTextStream s(stdout);
+    return s;
+}
+
+QTextStream &err()
+{
+    static QTextStream s(stderr);
+    return s;
+}
+
+int usage()
+{
+    err() << "usage: norva-db [--conn TEXT | --dir FOLDER --db NAME] create [--demo]\n"
+             "       norva-db [--conn TEXT | --dir FOLDER --db NAME] exec [\"STATEMENT\"]\n";
+    err().flush();
+    return 2;
+}
+
+QString dataFile(const QString &name)
+{
+    for (const QString &base : {QCoreApplication::applicationDirPath() + QStringLiteral("/db"),
+                                QStringLiteral(NORVA_SOURCE_DIR "/db")}) {
+        const QString path = QDir(base).filePath(name);
+        if (QFileInfo::exists(path))
+            return path;
+    }
+    return {};
+}
+
+QString readFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll());
+}
+
+// Runs SQLite text directly on a database file (schema and demo are written for SQLite).
+bool runScript(sqlite3 *handle, const QString &sql, const QString &what)
+{
+    char *msg = nullptr;
+    if (sqlite3_exec(handle, sql.toUtf8().constData(), nullptr, nullptr, &msg) != SQLITE_OK) {
+        err() << "ERR " << what << ": " << QString::fromUtf8(msg ? msg : "failed") << "\n";
+        sqlite3_free(msg);
+        return false;
+    }
+    return true;
+}
+
+bool createDatabase(const QString &folder, const QString &name, bool demo)
+{
+    QDir().mkpath(folder);
+    const QString file = QDir(folder).filePath(name + QStringLiteral(".db"));
+    QFile::remove(file);
+    sqlite3 *handle = nullptr;
+    if (sqlite3_open(file.toUtf8().constData(), &handle) != SQLITE_OK) {
+        err() << "ERR cannot create " << file << "\n";
+        return false;
+    }
+    db::tsql::install(handle);
+    bool ok = runScript(handle, QStringLiteral("PRAGMA journal_mode=WAL;"), QStringLiteral("journal"));
+    const QString schema = dataFile(QStringLiteral("schema.sql"));
+    if (ok && !schema.isEmpty())
+        ok = runScript(handle, readFile(schema), QStringLiteral("schema.sql"));
+    if (ok && demo) {
+        const QString demoFile = dataFile(QStringLiteral("demo.sql"));
+        if (!demoFile.isEmpty()) {
+            QString ip = platform::terminalAddress();
+            ip.replace(QLatin1String("'"), QLatin1String("''"));
+            ok = runScript(handle, QStringLiteral("BEGIN; CREATE TEMP TABLE norva_setup (terminal_ip TEXT); INSERT INTO norva_setup VALUES ('%1');").arg(ip), QStringLiteral("setup"))
+                 && runScript(handle, readFile(demoFile), QStringLiteral("demo.sql"))
+                 && runScript(handle, QStringLiteral("DROP TABLE norva_setup; COMMIT;"), QStringLiteral("setup"));
+        }
+    }
+    sqlite3_close(handle);
+    return ok;
+}
+
+void printResult(const db::Result &r)
+{
+    if (!r.hasRows) {
+        out() << "(" << r.totalAffected() << " rows affected)\n";
+        return;
+    }
+    out() << r.columns.join(QLatin1Char('\t')) << "\n";
+    for (const auto &row : r.rows) {
+        QStringList cells;
+        for (const db::Value &v : row)
+            cells << (v.isNull() ? QStringLiteral("NULL") : v.toString());
+        out() << cells.join(QLatin1Char('\t')) << "\n";
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    QString conn, dir, name = QStringLiteral("MES_NORVA");
+    while (!args.isEmpty() && args.first().startsWith(QLatin1String("--"))) {
+        const QString opt = args.takeFirst();
+        if (args.isEmpty())
+            return usage();
+        if (opt == QLatin1String("--conn"))
+            conn = args.takeFirst();
+        else if (opt == QLatin1String("--dir"))
+            dir = args.takeFirst();
+        else if (opt == QLatin1String("--db"))
+            name = args.takeFirst();
+        else
+            return usage();
+    }
+    if (args.isEmpty())
+        return usage();
+    const QString command = args.takeFirst();
+    if (conn.isEmpty()) {
+        if (dir.isEmpty())
+            dir = QStringLiteral("data");
+        conn = QStringLiteral("DRIVER={SQL Server};Server=file:%1;UID=sa;PWD=; database =%2;")
+                   .arg(QFileInfo(dir).absoluteFilePath(), name);
+    }
+
+    if (command == QLatin1String("create")) {
+        const bool demo = args.contains(QStringLiteral("--demo"));
+        const db::ConnectionString cs = db::ConnectionString::parse(conn);
+        QString server = cs.value(QStringLiteral("Server"));
+        if (!server.startsWith(QLatin1String("file:"))) {
+            err() << "ERR create works on the embedded database only (Server=file:<folder>)\n";
+            return 1;
+        }
+        const QString folder = QFileInfo(server.mid(5)).absoluteFilePath();
+        const QString dbName = cs.value(QStringLiteral("database")).trimmed();
+        bool ok = createDatabase(folder, dbName, demo);
+        if (ok && demo) {
+            // The site choice switches to the plant's other two databases.
+            for (const QString &site : {QStringLiteral("MES_QOR"), QStringLiteral("MES_TAMSE")})
+                if (site.compare(dbName, Qt::CaseInsensitive) != 0)
+                    ok = ok && createDatabase(folder, site, false);
+        }
+        if (!ok)
+            return 1;
+        out() << "created " << QDir(folder).filePath(dbName + QStringLiteral(".db")) << "\n";
+        return 0;
+    }
+
+    if (command == QLatin1String("exec")) {
+        db::Connection c;
+        try {
+            c.Open(conn);
+        } catch (const db::Error &e) {
+            out() << "ERR " << e.number() << ": " << e.description() << "\n";
+            return 1;
+        }
+        QStringList batches;
+        if (!args.isEmpty()) {
+            batches << args.join(QLatin1Char(' '));
+        } else {
+            QTextStream in(stdin);
+            while (!in.atEnd()) {
+                const QString line = in.readLine();
+                if (!line.trimmed().isEmpty())
+                    batches << line;
+            }
+        }
+        int status = 0;
+        for (const QString &sql : batches) {
+            try {
+                printResult(c.Execute(sql));
+            } catch (const db::Error &e) {
+                out() << "ERR " << e.number() << ": " << e.description() << "\n";
+                status = 1;
+            }
+            out().flush();
+        }
+        return status;
+    }
+    return usage();
+}

@@ -1,0 +1,248 @@
+#include "platform/db/backend.h"
+#include "platform/db/error.h"
+#include "platform/db/tsql.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+namespace db {
+
+namespace {
+
+// The embedded backend: "Server=file:<folder>" names a folder of databases, one file
+// "<name>.db" each. The default-database switch opens that file; the global temporary tables
+// live in "tempdb.db" of the same folder, attached as schema "tempdb", so another program of
+// the terminal can create them.
+class SqliteBackend final : public Backend
+{
+public:
+    ~SqliteBackend() override { close(); }
+
+    void open(const ConnectionString &cs, const Timeouts &timeouts) override
+    {
+        close();
+        m_timeouts = timeouts;
+        QString server = cs.value(QStringLiteral("Server")).trimmed();
+        if (!server.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
+            throw Error(errc::LinkLost, QStringLiteral("The embedded database needs Server=file:<folder>."), true);
+        QString folder = server.mid(5);
+        if (QFileInfo(folder).isRelative())
+            folder = QDir(QCoreApplication::applicationDirPath()).filePath(folder);
+        if (!QFileInfo(folder).isDir())
+            throw Error(errc::LinkLost, QStringLiteral("The database folder \"%1\" does not exist.").arg(folder), true);
+        m_folder = QDir(folder).absolutePath();
+        m_open = true;
+        const QString name = cs.value(QStringLiteral("database")).trimmed();
+        if (!name.isEmpty()) {
+            try {
+                switchTo(name);
+            } catch (const Error &e) {
+                close();
+                throw Error(errc::LinkLost, e.description(), true);
+            }
+        }
+    }
+
+    void close() override
+    {
+        if (m_db) {
+            sqlite3_close_v2(m_db);
+            m_db = nullptr;
+        }
+        m_open = false;
+        m_inTransaction = false;
+        m_name.clear();
+    }
+
+    bool isOpen() const override { return m_open; }
+
+    void setDefaultDatabase(const QString &name) override
+    {
+        requireOpen();
+        if (name.compare(m_name, Qt::CaseInsensitive) == 0 && m_db)
+            return;
+        switchTo(name.trimmed());
+    }
+
+    QString defaultDatabase() const override { return m_name; }
+
+    void begin() override
+    {
+        run("BEGIN");
+        m_inTransaction = true;
+    }
+    void commit() override
+    {
+        run("COMMIT");
+        m_inTransaction = false;
+    }
+    void rollback() override
+    {
+        m_inTransaction = false;
+        run("ROLLBACK");
+    }
+    bool inTransaction() const override { return m_inTransaction; }
+
+    Result execute(const QString &sql) override
+    {
+        requireDatabase();
+        const std::shared_ptr<const tsql::Batch> batch = tsql::compile(sql);
+        Result result;
+        const std::vector<std::string> *branch = &batch->statements;
+        if (!batch->condition.empty()) {
+            Result cond;
+            runStatements(batch->condition, cond);
+            const bool truth = !cond.rows.empty() && !cond.rows.front().empty()
+                               && cond.rows.front().front().toDouble() != 0;
+            if (!truth)
+                branch = &batch->elseStatements;
+        }
+        for (const std::string &stmt : *branch)
+            runStatements(stmt, result);
+        return result;
+    }
+
+private:
+    void requireOpen() const
+    {
+        if (!m_open)
+            throw Error(errc::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
+    }
+
+    void requireDatabase() const
+    {
+        requireOpen();
+        if (!m_db)
+            throw Error(errc::SqlError, QStringLiteral("No database is selected."));
+    }
+
+    void switchTo(const QString &name)
+    {
+        if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))
+            || name.contains(QLatin1String("..")))
+            throw Error(errc::SqlError, QStringLiteral("Database '%1' does not exist. Make sure that the name is entered correctly.").arg(name));
+        const QString file = QDir(m_folder).filePath(name + QStringLiteral(".db"));
+        if (!QFileInfo::exists(file))
+            throw Error(errc::SqlError, QStringLiteral("Database '%1' does not exist. Make sure that the name is entered correctly.").arg(name));
+        sqlite3 *handle = nullptr;
+        const int rc = sqlite3_open_v2(file.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc != SQLITE_OK) {
+            const QString msg = QString::fromUtf8(sqlite3_errmsg(handle));
+            sqlite3_close_v2(handle);
+            throw Error(errc::SqlError, QStringLiteral("Cannot open database '%1': %2").arg(name, msg));
+        }
+        sqlite3_busy_timeout(handle, m_timeouts.commandSeconds * 1000);
+        sqlite3_extended_result_codes(handle, 0);
+        tsql::install(handle);
+        const QString temp = QDir(m_folder).filePath(QStringLiteral("tempdb.db"));
+        const QByteArray attach = "ATTACH DATABASE '" + temp.toUtf8().replace('\'', "''") + "' AS tempdb";
+        sqlite3_exec(handle, attach.constData(), nullptr, nullptr, nullptr);
+        if (m_db)
+            sqlite3_close_v2(m_db);
+        m_db = handle;
+        m_name = name;
+        m_inTransaction = false;
+    }
+
+    [[noreturn]] void fail(int rc)
+    {
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
+        const int primary = rc & 0xff;
+        if (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN || primary == SQLITE_NOTADB
+            || primary == SQLITE_CORRUPT) {
+            close();
+            throw Error(errc::LinkLost, QStringLiteral("Communication link failure: %1").arg(msg), true);
+        }
+        if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+            throw Error(errc::Timeout, QStringLiteral("Query timeout expired (%1)").arg(msg));
+        if (msg.startsWith(QLatin1String("Conversion failed")))
+            throw Error(errc::CantConvert, msg);
+        throw Error(errc::SqlError, msg);
+    }
+
+    void run(const char *sql)
+    {
+        requireDatabase();
+        const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            fail(rc);
+    }
+
+    // Runs every statement of a text, collecting the first row set and the changes.
+    void runStatements(const std::string &text, Result &result)
+    {
+        const char *tail = text.c_str();
+        const char *end = tail + text.size();
+        while (tail && tail < end) {
+            sqlite3_stmt *stmt = nullptr;
+            const char *next = nullptr;
+            int rc = sqlite3_prepare_v2(m_db, tail, int(end - tail), &stmt, &next);
+            if (rc != SQLITE_OK)
+                fail(rc);
+            tail = next;
+            if (!stmt)
+                continue; // blank or comment only
+            const qint64 before = sqlite3_total_changes64(m_db);
+            const int ncol = sqlite3_column_count(stmt);
+            const bool collect = ncol > 0 && !result.hasRows;
+            if (collect) {
+                result.hasRows = true;
+                result.columns.reserve(ncol);
+                for (int c = 0; c < ncol; ++c)
+                    result.columns.append(QString::fromUtf8(sqlite3_column_name(stmt, c)));
+            }
+            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+                if (!collect)
+                    continue;
+                std::vector<Value> row;
+                row.reserve(ncol);
+                for (int c = 0; c < ncol; ++c)
+                    row.push_back(columnValue(stmt, c));
+                result.rows.push_back(std::move(row));
+            }
+            if (rc != SQLITE_DONE) {
+                sqlite3_finalize(stmt);
+                fail(rc);
+            }
+            const bool readOnly = sqlite3_stmt_readonly(stmt);
+            sqlite3_finalize(stmt);
+            if (ncol == 0 && !readOnly)
+                result.rowsAffected.push_back(sqlite3_total_changes64(m_db) - before);
+        }
+    }
+
+    static Value columnValue(sqlite3_stmt *stmt, int c)
+    {
+        switch (sqlite3_column_type(stmt, c)) {
+        case SQLITE_INTEGER:
+            return Value(qint64(sqlite3_column_int64(stmt, c)));
+        case SQLITE_FLOAT:
+            return Value(sqlite3_column_double(stmt, c));
+        case SQLITE_NULL:
+            return Value::null();
+        default: {
+            const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt, c));
+            return Value(QString::fromUtf8(p, sqlite3_column_bytes(stmt, c)));
+        }
+        }
+    }
+
+    sqlite3 *m_db = nullptr;
+    bool m_open = false;
+    bool m_inTransaction = false;
+    QString m_folder;
+    QString m_name;
+    Timeouts m_timeouts;
+};
+
+} // namespace
+
+std::unique_ptr<Backend> makeSqliteBackend()
+{
+    return std::make_unique<SqliteBackend>();
+}
+
+} // namespace db

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <cstdint>
+
+namespace db {
+
+// A field value as the screens see it: Empty (never set), Null, text, whole number, decimal number
+// (kept as its exact digits), floating number or date. Converting to text follows the original
+// runtime: 12.0 reads "12", a decimal drops trailing zeros, Null and Empty read "".
+class Value
+{
+public:
+    enum class Type : std::uint8_t { Empty, Null, Text, Integer, Decimal, Double, Date };
+
+    Value() = default;
+    Value(const QString &text) : m_type(Type::Text), m_text(text) {}
+    Value(QString &&text) : m_type(Type::Text), m_text(std::move(text)) {}
+    Value(const char *utf8) : m_type(Type::Text), m_text(QString::fromUtf8(utf8)) {}
+    Value(int v) : m_type(Type::Integer), m_int(v) {}
+    Value(qint64 v) : m_type(Type::Integer), m_int(v) {}
+    Value(double v) : m_type(Type::Double), m_double(v) {}
+    Value(const QDateTime &v) : m_type(Type::Date), m_date(v) {}
+
+    static Value null() { Value v; v.m_type = Type::Null; return v; }
+    // A decimal from its digits ("12.50", "-3"); the text is kept, its double is cached.
+    static Value decimal(const QString &digits);
+
+    Type type() const { return m_type; }
+    bool isEmpty() const { return m_type == Type::Empty; }
+    bool isNull() const { return m_type == Type::Null; }
+    bool isNumber() const { return m_type == Type::Integer || m_type == Type::Decimal || m_type == Type::Double; }
+
+    QString toString() const;     // "" for Null and Empty
+    double toDouble() const;      // 0 for Null, Empty and text that is not a number
+    qint64 toLongLong() const;    // rounded half to even, as the runtime's CLng does
+    QDateTime toDateTime() const;
+
+    // Loose comparisons as the screens make them: Empty equals "" and 0, Null equals nothing,
+    // a number compares with a text as numbers when the text reads as one.
+    bool operator==(const QString &text) const;
+    bool operator==(const char *text) const { return *this == QString::fromUtf8(text); }
+    bool operator==(double number) const;
+    bool operator==(int number) const { return *this == double(number); }
+    bool operator==(const Value &other) const;
+
+private:
+    Type m_type = Type::Empty;
+    union {
+        qint64 m_int;
+        double m_double = 0;
+    };
+    QString m_text;    // text, or the digits of a decimal
+    QDateTime m_date;
+};
+
+// Text of a floating number as the original runtime prints it: up to 15 significant digits,
+// no trailing zeros, an exponent only for very large or small magnitudes ("1E-05").
+QString formatDouble(double v);
+
+} // namespace db

@@ -1,0 +1,133 @@
+#include "platform/db/recordset.h"
+
+#include "../../support/temp_plant.h"
+
+#include <gtest/gtest.h>
+
+using namespace db;
+using testing_support::TempPlant;
+
+namespace {
+
+struct Embedded : ::testing::Test
+{
+    TempPlant plant;
+    Connection conn;
+
+    void SetUp() override
+    {
+        plant.create(QStringLiteral("MES_NORVA"));
+        plant.exec(QStringLiteral("MES_NORVA"),
+                   QStringLiteral("CREATE TABLE t (id INTEGER, name TEXT COLLATE SQLSERVER_CI, qty REAL);"
+                                  "INSERT INTO t VALUES (1, 'abc', 12.0), (2, 'Def', NULL), (3, '가나', 1.5);"));
+        conn.Open(plant.connectionText(QStringLiteral("MES_NORVA")));
+    }
+
+    long errorOf(const std::function<void()> &f)
+    {
+        try {
+            f();
+        } catch (const Error &e) {
+            return e.number();
+        }
+        return 0;
+    }
+};
+
+} // namespace
+
+TEST_F(Embedded, RecordsetReadsTheWholeResultAndFindsFieldsByAnyCase)
+{
+    Recordset rs;
+    rs.Open(QStringLiteral("SELECT id, name AS [Name Of 품목], qty FROM t ORDER BY id"), conn);
+    ASSERT_EQ(rs.State(), adStateOpen);
+    EXPECT_EQ(rs.RecordCount(), 3);
+    EXPECT_FALSE(rs.Eof());
+    EXPECT_EQ(rs.Fields(QStringLiteral("name of 품목")).toString(), QStringLiteral("abc"));
+    EXPECT_EQ(rs.Fields(2).toString(), QStringLiteral("12"));
+    rs.MoveNext();
+    EXPECT_TRUE(rs.Fields(QStringLiteral("QTY")).isNull());
+    rs.MoveNext();
+    rs.MoveNext();
+    EXPECT_TRUE(rs.Eof());
+    EXPECT_EQ(errorOf([&] { rs.Fields(0).value(); }), errc::NoCurrentRecord);
+    rs.MoveFirst();
+    EXPECT_EQ(rs.Fields(0).toString(), QStringLiteral("1"));
+    EXPECT_EQ(errorOf([&] { rs.Fields(QStringLiteral("nope")); }), errc::ItemNotFound);
+    rs.Close();
+    EXPECT_EQ(rs.State(), adStateClosed);
+}
+
+TEST_F(Embedded, RecordsetRefusesToOpenTwiceAndMoveFirstOnEmpty)
+{
+    Recordset rs;
+    rs.Open(QStringLiteral("SELECT id FROM t WHERE id = 99"), conn);
+    EXPECT_TRUE(rs.Eof());
+    EXPECT_TRUE(rs.Bof());
+    EXPECT_EQ(errorOf([&] { rs.MoveFirst(); }), errc::NoCurrentRecord);
+    EXPECT_EQ(errorOf([&] { rs.Open(QStringLiteral("SELECT 1"), conn); }), errc::ObjectOpen);
+    rs.Close();
+    EXPECT_EQ(errorOf([&] { rs.Open(QStringLiteral("SELECT 1"), conn); }), 0);
+}
+
+TEST_F(Embedded, ExecuteCountsRowsAndTransactionsRollBack)
+{
+    qint64 n = -5;
+    conn.Execute(QStringLiteral("UPDATE t SET qty = 1 WHERE id > 1"), &n);
+    EXPECT_EQ(n, 2);
+    conn.Execute(QStringLiteral("DELETE FROM t WHERE id = 99"), &n);
+    EXPECT_EQ(n, 0);
+    conn.BeginTrans();
+    conn.Execute(QStringLiteral("DELETE FROM t"));
+    conn.RollbackTrans();
+    Recordset rs;
+    rs.Open(QStringLiteral("SELECT count(*) AS n FROM t"), conn);
+    EXPECT_EQ(rs.Fields(QStringLiteral("n")).toString(), QStringLiteral("3"));
+    EXPECT_NE(errorOf([&] { conn.RollbackTrans(); }), 0);
+}
+
+TEST_F(Embedded, CollationIgnoresCaseAndTrailingBlanks)
+{
+    Recordset rs;
+    rs.Open(QStringLiteral("SELECT id FROM t WHERE name = 'ABC  '"), conn);
+    EXPECT_EQ(rs.RecordCount(), 1);
+}
+
+TEST_F(Embedded, DefaultDatabaseSwitchAndMissingDatabase)
+{
+    plant.create(QStringLiteral("MES_QOR"));
+    conn.setDefaultDatabase(QStringLiteral("MES_QOR"));
+    EXPECT_EQ(conn.DefaultDatabase(), QStringLiteral("MES_QOR"));
+    EXPECT_NE(errorOf([&] { conn.Execute(QStringLiteral("SELECT * FROM t")); }), 0);
+    EXPECT_NE(errorOf([&] { conn.setDefaultDatabase(QStringLiteral("None")); }), 0);
+    EXPECT_EQ(conn.State(), adStateOpen);   // a failed switch keeps the link
+
+    Connection other;
+    const long number = errorOf([&] { other.Open(plant.connectionText(QStringLiteral("None"))); });
+    EXPECT_EQ(number, errc::LinkLost);
+    EXPECT_EQ(other.State(), adStateClosed);
+}
+
+TEST_F(Embedded, InjectedFaultsFailTheNthCommandOrDropTheLink)
+{
+    FaultInjection::failCommand(2);
+    EXPECT_EQ(errorOf([&] { conn.Execute(QStringLiteral("SELECT 1")); }), 0);
+    EXPECT_EQ(errorOf([&] { conn.Execute(QStringLiteral("SELECT 1")); }), errc::SqlError);
+    EXPECT_EQ(errorOf([&] { conn.Execute(QStringLiteral("SELECT 1")); }), 0);
+    FaultInjection::dropLinkAt(1);
+    EXPECT_EQ(errorOf([&] { conn.Execute(QStringLiteral("SELECT 1")); }), errc::LinkLost);
+    EXPECT_EQ(conn.State(), adStateClosed);
+    FaultInjection::clear();
+}
+
+TEST(Connection, AbsentConnectionReadsClosed)
+{
+    Connection c;
+    EXPECT_EQ(c.State(), adStateClosed);
+    try {
+        c.Execute(QStringLiteral("SELECT 1"));
+        FAIL() << "a closed connection ran a command";
+    } catch (const Error &e) {
+        EXPECT_NE(e.number(), 0);
+    }
+}

@@ -1,0 +1,57 @@
+#include "platform/db/recordset.h"
+
+#include <gtest/gtest.h>
+
+
+#include <QTemporaryDir>
+
+#include <cstdlib>
+
+using namespace db;
+
+// The ODBC backend, exercised through Debian's SQLite ODBC driver (a DSN-less "SQLite3" text).
+TEST(Odbc, QueryRowsAffectedAndRollback)
+{
+    QTemporaryDir dir;
+    const QString text = QStringLiteral("DRIVER=SQLite3;Database=%1/x.db;").arg(dir.path());
+    Connection conn;
+    try {
+        conn.Open(text);
+    } catch (const Error &e) {
+        GTEST_SKIP() << "SQLite ODBC driver not registered: " << e.description().toStdString();
+    }
+    conn.Execute(QStringLiteral("CREATE TABLE t (id INTEGER, name TEXT)"));
+    qint64 n = 0;
+    conn.Execute(QStringLiteral("INSERT INTO t VALUES (1, '가'), (2, 'b')"), &n);
+    EXPECT_EQ(n, 2);
+    conn.BeginTrans();
+    conn.Execute(QStringLiteral("DELETE FROM t"), &n);
+    EXPECT_EQ(n, 2);
+    conn.RollbackTrans();
+    Recordset rs;
+    rs.Open(QStringLiteral("SELECT id, name FROM t ORDER BY id"), conn);
+    ASSERT_EQ(rs.RecordCount(), 2);
+    EXPECT_EQ(rs.Fields(QStringLiteral("NAME")).toString(), QStringLiteral("가"));
+    EXPECT_EQ(rs.Fields(0).value().type(), Value::Type::Integer);
+}
+
+TEST(Odbc, FailuresAreReadableAndAClosedPortFailsFast)
+{
+    Connection conn;
+    try {
+        conn.Open(QStringLiteral("DRIVER={No Such Driver};Server=x;"));
+        FAIL();
+    } catch (const Error &e) {
+        EXPECT_EQ(e.number(), errc::LinkLost);
+        EXPECT_FALSE(e.description().isEmpty());
+    }
+    EXPECT_EQ(conn.State(), adStateClosed);
+
+    Connection tds;
+    try {
+        tds.Open(QStringLiteral("DRIVER={SQL Server};Server=127.0.0.1,1;UID=sa;PWD=x; database =MES_NORVA;"));
+        FAIL();
+    } catch (const Error &e) {
+        EXPECT_EQ(e.number(), errc::LinkLost);
+    }
+}
