@@ -105,10 +105,12 @@ void printResult(const db::Result &r)
         return;
     }
     out() << r.columns.join(QLatin1Char('\t')) << "\n";
-    for (const auto &row : r.rows) {
+    for (size_t row = 0; row < r.rowCount(); ++row) {
         QStringList cells;
-        for (const db::Value &v : row)
+        for (int c = 0; c < r.columnCount(); ++c) {
+            const db::Value v = r.value(row, c);
             cells << (v.isNull() ? QStringLiteral("NULL") : v.toString());
+        }
         out() << cells.join(QLatin1Char('\t')) << "\n";
     }
 }

@@ -225,11 +225,8 @@ private:
                 break;
             if (!SQL_SUCCEEDED(rc))
                 throw diagnose(SQL_HANDLE_STMT, stmt, false);
-            std::vector<Value> row;
-            row.reserve(size_t(ncol));
             for (SQLSMALLINT c = 1; c <= ncol; ++c)
-                row.push_back(readValue(stmt, c, types[size_t(c - 1)], scales[size_t(c - 1)]));
-            result.rows.push_back(std::move(row));
+                result.addValue(readValue(stmt, c, types[size_t(c - 1)], scales[size_t(c - 1)]));
         }
     }
 

@@ -7,7 +7,7 @@ QString Field::Name() const
     return m_rs->m_result.columns.value(m_index);
 }
 
-const Value &Field::value() const
+Value Field::value() const
 {
     return m_rs->at(m_index);
 }
@@ -53,19 +53,19 @@ void Recordset::requireOpen() const
 bool Recordset::Eof() const
 {
     requireOpen();
-    return m_pos >= qint64(m_result.rows.size());
+    return m_pos >= qint64(m_result.rowCount());
 }
 
 bool Recordset::Bof() const
 {
     requireOpen();
-    return m_result.rows.empty() || m_pos < 0;
+    return (m_result.rowCount() == 0) || m_pos < 0;
 }
 
 void Recordset::MoveNext()
 {
     requireOpen();
-    if (m_pos >= qint64(m_result.rows.size()))
+    if (m_pos >= qint64(m_result.rowCount()))
         throw Error(errc::NoCurrentRecord, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. Requested operation requires a current record."));
     ++m_pos;
 }
@@ -73,7 +73,7 @@ void Recordset::MoveNext()
 void Recordset::MoveFirst()
 {
     requireOpen();
-    if (m_result.rows.empty())
+    if ((m_result.rowCount() == 0))
         throw Error(errc::NoCurrentRecord, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. Requested operation requires a current record."));
     m_pos = 0;
 }
@@ -81,7 +81,7 @@ void Recordset::MoveFirst()
 qint64 Recordset::RecordCount() const
 {
     requireOpen();
-    return qint64(m_result.rows.size());
+    return qint64(m_result.rowCount());
 }
 
 int Recordset::fieldCount() const
@@ -112,12 +112,12 @@ Field Recordset::Fields(const QString &name) const
     return Field(this, i);
 }
 
-const Value &Recordset::at(int index) const
+Value Recordset::at(int index) const
 {
     requireOpen();
-    if (m_pos < 0 || m_pos >= qint64(m_result.rows.size()))
+    if (m_pos < 0 || m_pos >= qint64(m_result.rowCount()))
         throw Error(errc::NoCurrentRecord, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. Requested operation requires a current record."));
-    return m_result.rows[size_t(m_pos)][size_t(index)];
+    return m_result.value(size_t(m_pos), index);
 }
 
 } // namespace db

@@ -15,8 +15,8 @@ class Field
 public:
     Field(const Recordset *rs, int index) : m_rs(rs), m_index(index) {}
     QString Name() const;
-    const Value &value() const;
-    operator const Value &() const { return value(); }
+    Value value() const;
+    operator Value() const { return value(); }
     QString toString() const { return value().toString(); }
     double toDouble() const { return value().toDouble(); }
     bool isNull() const { return value().isNull(); }
@@ -55,7 +55,7 @@ public:
 private:
     friend class Field;
     void requireOpen() const;
-    const Value &at(int index) const;
+    Value at(int index) const;
 
     Result m_result;
     QHash<QString, int> m_names;   // folded field name -> index

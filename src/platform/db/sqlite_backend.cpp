@@ -95,8 +95,7 @@ public:
         if (!batch->condition.empty()) {
             Result cond;
             runStatements(batch->condition, cond);
-            const bool truth = !cond.rows.empty() && !cond.rows.front().empty()
-                               && cond.rows.front().front().toDouble() != 0;
+            const bool truth = cond.rowCount() > 0 && cond.columnCount() > 0 && cond.value(0, 0).toDouble() != 0;
             if (!truth)
                 branch = &batch->elseStatements;
         }
@@ -197,11 +196,8 @@ private:
             while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
                 if (!collect)
                     continue;
-                std::vector<Value> row;
-                row.reserve(ncol);
                 for (int c = 0; c < ncol; ++c)
-                    row.push_back(columnValue(stmt, c));
-                result.rows.push_back(std::move(row));
+                    addColumn(result, stmt, c);
             }
             if (rc != SQLITE_DONE) {
                 sqlite3_finalize(stmt);
@@ -214,18 +210,21 @@ private:
         }
     }
 
-    static Value columnValue(sqlite3_stmt *stmt, int c)
+    static void addColumn(Result &result, sqlite3_stmt *stmt, int c)
     {
         switch (sqlite3_column_type(stmt, c)) {
         case SQLITE_INTEGER:
-            return Value(qint64(sqlite3_column_int64(stmt, c)));
+            result.addInteger(qint64(sqlite3_column_int64(stmt, c)));
+            break;
         case SQLITE_FLOAT:
-            return Value(sqlite3_column_double(stmt, c));
+            result.addDouble(sqlite3_column_double(stmt, c));
+            break;
         case SQLITE_NULL:
-            return Value::null();
+            result.addNull();
+            break;
         default: {
             const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt, c));
-            return Value(QString::fromUtf8(p, sqlite3_column_bytes(stmt, c)));
+            result.addText(p, size_t(sqlite3_column_bytes(stmt, c)));
         }
         }
     }

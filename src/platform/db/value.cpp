@@ -1,5 +1,7 @@
 #include "platform/db/value.h"
 
+#include "platform/db/backend.h"
+
 #include <cmath>
 
 namespace db {
@@ -59,10 +61,12 @@ QString Value::toString() const
         return trimDecimal(m_text);
     case Type::Double:
         return formatDouble(m_double);
-    case Type::Date:
-        if (m_date.time() == QTime(0, 0))
-            return m_date.toString(QStringLiteral("yyyy-MM-dd"));
-        return m_date.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case Type::Date: {
+        const QDateTime d = toDateTime();
+        if (d.time() == QTime(0, 0))
+            return d.toString(QStringLiteral("yyyy-MM-dd"));
+        return d.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    }
     }
     return {};
 }
@@ -95,7 +99,7 @@ qint64 Value::toLongLong() const
 QDateTime Value::toDateTime() const
 {
     if (m_type == Type::Date)
-        return m_date;
+        return QDateTime::fromMSecsSinceEpoch(m_int);
     if (m_type == Type::Text) {
         for (const char *fmt : {"yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-dd"}) {
             const QDateTime t = QDateTime::fromString(m_text.trimmed(), QString::fromLatin1(fmt));
@@ -152,6 +156,56 @@ bool Value::operator==(const Value &other) const
     if (other.m_type == Type::Empty)
         return isNumber() ? toDouble() == 0 : toString().isEmpty();
     return *this == other.toString();
+}
+
+Value Result::cellValue(const Cell &c) const
+{
+    switch (c.type) {
+    case Value::Type::Null:
+        return Value::null();
+    case Value::Type::Integer:
+        return Value(c.i);
+    case Value::Type::Double:
+        return Value(c.d);
+    case Value::Type::Date:
+        return Value(QDateTime::fromMSecsSinceEpoch(c.i));
+    case Value::Type::Decimal:
+        return Value::decimal(QString::fromUtf8(m_text.data() + c.i, qsizetype(c.len)));
+    case Value::Type::Text:
+        return Value(QString::fromUtf8(m_text.data() + c.i, qsizetype(c.len)));
+    case Value::Type::Empty:
+        break;
+    }
+    return Value();
+}
+
+void Result::addValue(const Value &v)
+{
+    switch (v.type()) {
+    case Value::Type::Null:
+    case Value::Type::Empty:
+        addNull();
+        break;
+    case Value::Type::Integer:
+        addInteger(v.toLongLong());
+        break;
+    case Value::Type::Double:
+        addDouble(v.toDouble());
+        break;
+    case Value::Type::Date:
+        addDate(v.toDateTime().toMSecsSinceEpoch());
+        break;
+    case Value::Type::Decimal: {
+        const QByteArray b = v.toString().toUtf8();
+        addDecimal(b);
+        break;
+    }
+    case Value::Type::Text: {
+        const QByteArray b = v.toString().toUtf8();
+        addText(b.constData(), size_t(b.size()));
+        break;
+    }
+    }
 }
 
 } // namespace db

@@ -22,7 +22,7 @@ public:
     Value(int v) : m_type(Type::Integer), m_int(v) {}
     Value(qint64 v) : m_type(Type::Integer), m_int(v) {}
     Value(double v) : m_type(Type::Double), m_double(v) {}
-    Value(const QDateTime &v) : m_type(Type::Date), m_date(v) {}
+    Value(const QDateTime &v) : m_type(Type::Date), m_int(v.toMSecsSinceEpoch()) {}
 
     static Value null() { Value v; v.m_type = Type::Null; return v; }
     // A decimal from its digits ("12.50", "-3"); the text is kept, its double is cached.
@@ -52,8 +52,7 @@ private:
         qint64 m_int;
         double m_double = 0;
     };
-    QString m_text;    // text, or the digits of a decimal
-    QDateTime m_date;
+    QString m_text;    // text, or the digits of a decimal; a date keeps its msecs in m_int
 };
 
 // Text of a floating number as the original runtime prints it: up to 15 significant digits,
