@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/connection.h"
+#include "printers.h"
 
 #include <QString>
 #include <QTemporaryDir>

@@ -1,0 +1,233 @@
+#include "core/ModDB.h"
+
+#include "core/ModFN.h"
+#include "core/globals.h"
+#include "platform/forms/msgbox.h"
+#include "platform/forms/wait.h"
+
+#include "platform/db/connection_string.h"
+
+#include <QCoreApplication>
+
+namespace ModDB {
+
+namespace {
+
+bool g_lastFailed = false;
+
+QString appTitle()
+{
+    return QStringLiteral("Report_NORVA");
+}
+
+// Shows the wait pointer for the life of one procedure and restores it on every way out.
+struct WaitPointer
+{
+    WaitPointer() { forms::setWaitCursor(true); }
+    ~WaitPointer() { forms::setWaitCursor(false); }
+};
+
+void reconnectIfClosed(db::Connection &conn)
+{
+    if (conn.State() == db::adStateClosed)
+        gfDBConnect();
+}
+
+// Rolls back whatever was begun; a roll-back that fails itself (nothing begun, link gone)
+// must not hide the failure being reported.
+void rollbackQuietly(db::Connection &conn)
+{
+    try {
+        conn.RollbackTrans();
+    } catch (const db::Error &) {
+    }
+}
+
+void closeRsQuietly()
+{
+    if (gGlbl_Rs.State() == db::adStateOpen)
+        gGlbl_Rs.Close();
+}
+
+} // namespace
+
+QString connectionText()
+{
+    using db::ConnectionString;
+    // Each value is quoted where it needs it, so a ";" or "}" in a password cannot add keys.
+    return QStringLiteral("DRIVER={SQL Server}") + QStringLiteral(";Server=") + ConnectionString::quote(gGlbl_IMIP)
+           + QStringLiteral(";UID=") + ConnectionString::quote(gGlbl_DBUser) + QStringLiteral(";PWD=")
+           + ConnectionString::quote(gGlbl_DBPwd) + QStringLiteral("; database =") + ConnectionString::quote(gGlbl_DBName)
+           + QStringLiteral(";");
+}
+
+bool gfDBConnect()
+{
+    forms::setWaitCursor(true);
+    try {
+        gGlbl_Conn = db::Connection();
+        gGlbl_Conn.ConnectionTimeout = 100;
+        gGlbl_Conn.CommandTimeout = 100;
+        gGlbl_Conn.CursorLocation_ = db::adUseClient;
+        gGlbl_Conn.ConnectionString = connectionText();
+        gGlbl_Conn.Open();
+        gGlbl_Conn.setDefaultDatabase(gGlbl_DBName);
+    } catch (const db::Error &e) {
+        forms::MsgBox(QStringLiteral("데이타베이스를 OPEN 할수 없습니다.") + QLatin1Char('\n') + QStringLiteral("CAUSE - ")
+                             + e.description(),
+                         forms::vbExclamation, appTitle());
+        forms::setWaitCursor(false);
+        gGlbl_Conn = db::Connection();
+        return false;
+    }
+    forms::setWaitCursor(false);
+    return true;
+}
+
+void gsDBReconnect()
+{
+    const int answer = forms::MsgBox(QStringLiteral("데이터베이스와의 접속이 끊여졌습니다.") + QLatin1Char('\n')
+                                            + QStringLiteral("재시도 하시겠습니까?"),
+                                        forms::vbQuestion | forms::vbRetryCancel, appTitle());
+    if (answer != forms::vbRetry)
+        return;
+    if (gfDBConnect())
+        forms::MsgBox(QStringLiteral("접속되었습니다."), forms::vbInformation, appTitle());
+    else
+        forms::MsgBox(QStringLiteral("접속실패!!! 전산실에 문의하여 주십시요..."), forms::vbExclamation, appTitle());
+}
+
+bool gfExecTrans(const QString &sql, db::Connection &conn, const QString &location)
+{
+    return gfExecBatch(QStringList{sql}, conn, location);
+}
+
+bool gfExecBatch(const QStringList &sqls, db::Connection &conn, const QString &location)
+{
+    g_lastFailed = true;
+    WaitPointer wait;
+    reconnectIfClosed(conn);
+    try {
+        conn.BeginTrans();
+        for (const QString &sql : sqls)
+            conn.Execute(sql);
+        conn.CommitTrans();
+    } catch (const db::Error &e) {
+        const ModFN::ErrInfo err(e);
+        rollbackQuietly(conn);
+        forms::setWaitCursor(false);
+        ModFN::gsErrLog(err, err.Description, location);
+        return false;
+    }
+    g_lastFailed = false;
+    return true;
+}
+
+bool gfExecBatchCount(const QStringList &sqls, db::Connection &conn, const QString &location, qint16 rows)
+{
+    g_lastFailed = true;
+    WaitPointer wait;
+    reconnectIfClosed(conn);
+    try {
+        conn.BeginTrans();
+        for (const QString &sql : sqls) {
+            qint64 affected = 0;
+            conn.Execute(sql, &affected);
+            if (affected != rows) {
+                // A wrong count is refused like a failure, but the operator sees nothing from
+                // here: the caller shows its own message, the log gets only the location.
+                rollbackQuietly(conn);
+                forms::setWaitCursor(false);
+                ModFN::gsErrLog(ModFN::ErrInfo(), QString(), location);
+                return false;
+            }
+        }
+        conn.CommitTrans();
+    } catch (const db::Error &e) {
+        const ModFN::ErrInfo err(e);
+        rollbackQuietly(conn);
+        forms::setWaitCursor(false);
+        ModFN::gsErrLog(err, err.Description, location);
+        return false;
+    }
+    g_lastFailed = false;
+    return true;
+}
+
+QList<db::Value> gfGetRowArray(const QString &sql, db::Connection &conn, const QString &location)
+{
+    g_lastFailed = true;
+    reconnectIfClosed(conn);
+    QList<db::Value> row;
+    try {
+        gGlbl_Rs.Open(sql, conn);
+        if (gGlbl_Rs.Eof()) {
+            row.append(db::Value(QString()));
+        } else {
+            const int n = gGlbl_Rs.fieldCount();
+            row.reserve(n);
+            for (int i = 0; i < n; ++i)
+                row.append(gGlbl_Rs.Fields(i).value());
+        }
+        gGlbl_Rs.Close();
+    } catch (const db::Error &e) {
+        const ModFN::ErrInfo err(e);
+        closeRsQuietly();
+        ModFN::gsErrLog(err, err.Description, location);
+        return {};
+    }
+    g_lastFailed = false;
+    return row;
+}
+
+db::Value gfGetValue(const QString &sql, db::Connection &conn, const QString &location)
+{
+    g_lastFailed = true;
+    reconnectIfClosed(conn);
+    db::Value value;
+    try {
+        gGlbl_Rs.Open(sql, conn);
+        if (gGlbl_Rs.Eof()) {
+            value = db::Value(QString());
+        } else {
+            value = gGlbl_Rs.Fields(0).value();
+            if (value.isNull())
+                value = db::Value(QString());
+        }
+        gGlbl_Rs.Close();
+    } catch (const db::Error &e) {
+        const ModFN::ErrInfo err(e);
+        closeRsQuietly();
+        ModFN::gsErrLog(err, err.Description, location);
+        return db::Value();
+    }
+    g_lastFailed = false;
+    return value;
+}
+
+bool gfExists(const QString &sql, db::Connection &conn, bool bClose, const QString &location)
+{
+    g_lastFailed = true;
+    reconnectIfClosed(conn);
+    bool found = false;
+    try {
+        gGlbl_Rs.Open(sql, conn);
+        found = !gGlbl_Rs.Eof();
+        if (bClose)
+            gGlbl_Rs.Close();
+    } catch (const db::Error &e) {
+        const ModFN::ErrInfo err(e);
+        closeRsQuietly();
+        ModFN::gsErrLog(err, err.Description, location);
+        return false;
+    }
+    g_lastFailed = false;
+    return found;
+}
+
+bool gfLastFailed()
+{
+    return g_lastFailed;
+}
+
+} // namespace ModDB

@@ -1,0 +1,33 @@
+#pragma once
+
+// Database access for every screen: the connect, one statement or a statement list in a
+// transaction, and the first-row, first-value and existence queries on the shared recordset.
+// No procedure lets a failure escape: each logs it through ModFN::gsErrLog and reports it
+// through its result.
+
+#include "platform/db/connection.h"
+
+#include <QList>
+#include <QStringList>
+
+namespace ModDB {
+
+bool gfDBConnect();
+void gsDBReconnect();
+
+bool gfExecTrans(const QString &sql, db::Connection &conn, const QString &location = {});
+bool gfExecBatch(const QStringList &sqls, db::Connection &conn, const QString &location = {});
+bool gfExecBatchCount(const QStringList &sqls, db::Connection &conn, const QString &location, qint16 rows);
+
+QList<db::Value> gfGetRowArray(const QString &sql, db::Connection &conn, const QString &location = {});
+db::Value gfGetValue(const QString &sql, db::Connection &conn, const QString &location = {});
+bool gfExists(const QString &sql, db::Connection &conn, bool bClose, const QString &location = {});
+
+// Whether the last call of one of the procedures above failed (a logged failure, not "no row"),
+// so that a caller can refuse to go on when a guard or numbering query could not run.
+bool gfLastFailed();
+
+// The connection text built from the connection values.
+QString connectionText();
+
+} // namespace ModDB

@@ -1,0 +1,56 @@
+#include "core/installation.h"
+
+#include "platform/settings/profile.h"
+#include "platform/system/process.h"
+
+namespace Installation {
+
+namespace {
+const QString kSection = QStringLiteral("INSTALL");
+
+QString readKey(const QString &key, const QString &fallback)
+{
+    const QString v = settings::GetPrivateProfileString(kSection, key, QString(), path()).trimmed();
+    return v.isEmpty() ? fallback : v;
+}
+} // namespace
+
+QString path()
+{
+    return platform::programPath(QStringLiteral("norva-install.ini"));
+}
+
+Values read()
+{
+    Values v;
+    v.webServer = readKey(QStringLiteral("WebServer"), QStringLiteral("127.0.0.1:18080"));
+    v.databaseServer = readKey(QStringLiteral("DBServer"), QStringLiteral("file:data"));
+    v.ftpServer = readKey(QStringLiteral("FTPServer"), QStringLiteral("127.0.0.1"));
+    v.ftpUser = readKey(QStringLiteral("FTPUser"), QStringLiteral("norva"));
+    v.masterLoginHash = readKey(QStringLiteral("MasterLoginHash"), QString());
+    const QString entry = readKey(QStringLiteral("EntryScreen"), QStringLiteral("board")).toLower();
+    if (entry == QLatin1String("login"))
+        v.entry = EntryScreen::Login;
+    else if (entry == QLatin1String("site"))
+        v.entry = EntryScreen::SiteChoice;
+    return v;
+}
+
+QString imipDefault(const Values &v)
+{
+    if (v.databaseServer.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
+        return v.databaseServer;
+    return v.databaseServer + QStringLiteral(",1433");
+}
+
+QString ftpServerDefault(const Values &v)
+{
+    return v.ftpServer + QStringLiteral(",13579");
+}
+
+QString webAddress(const Values &v, const QString &path)
+{
+    return QStringLiteral("http://") + v.webServer + path;
+}
+
+} // namespace Installation

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+// Values of the installation that are not in the source: the plant's servers, the file-transfer
+// account, the master login code (as a salted hash) and which screen this PC opens after
+// start-up. The installer writes them into "norva-install.ini" beside the program, which the
+// program only reads; without the file the demo values apply (the embedded databases of the
+// folder "data", a web server on the loopback address).
+namespace Installation {
+
+enum class EntryScreen { StatusBoard, Login, SiteChoice };
+
+struct Values
+{
+    QString webServer;          // host[:port] of the plant's web server
+    QString databaseServer;     // host of the database server, or "file:<folder>" (embedded)
+    QString ftpServer;          // host of the file-transfer server
+    QString ftpUser;            // file-transfer account
+    QString masterLoginHash;    // "salt$sha256hex" of the master login code; empty disables it
+    EntryScreen entry = EntryScreen::StatusBoard;
+};
+
+QString path();                 // the file beside the program
+Values read();                  // the file's values, demo values for what it lacks
+
+// Defaults written into conf.ini: the database server with port 1433 (an embedded folder as it
+// stands), the file-transfer server with port 13579.
+QString imipDefault(const Values &v);
+QString ftpServerDefault(const Values &v);
+QString webAddress(const Values &v, const QString &path);   // "http://host[:port]" + path
+
+} // namespace Installation

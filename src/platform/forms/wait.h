@@ -1,0 +1,12 @@
+#pragma once
+
+namespace forms {
+
+// The wait pointer (the platform's Screen.MousePointer = hourglass / default) as one flag of the
+// program. A touch panel shows no pointer, so while the flag is set the active screen also shows
+// a busy badge over its middle (a child named "busyIndicator", transparent for touches); the
+// mouse pointer, where there is a mouse, shows the wait cursor.
+void setWaitCursor(bool on);
+bool waitCursor();
+
+} // namespace forms

@@ -1,0 +1,215 @@
+#include "core/ModDB.h"
+#include "core/ModFN.h"
+#include "core/globals.h"
+
+#include "platform/system/clock.h"
+#include "platform/system/process.h"
+
+#include "platform/forms/msgbox.h"
+#include "../support/temp_plant.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+using forms::MsgBoxRecorder;
+using testing_support::TempPlant;
+
+namespace {
+
+// A fresh embedded plant, the shared connection open on it, the program folder (where the
+// monthly log goes) in the plant's temporary folder, and every message box recorded.
+struct Core : ::testing::Test
+{
+    TempPlant plant;
+    MsgBoxRecorder boxes;
+
+    void SetUp() override
+    {
+        plant.create(QStringLiteral("MES_NORVA"));
+        plant.exec(QStringLiteral("MES_NORVA"),
+                   QStringLiteral("CREATE TABLE t (id INTEGER, name TEXT COLLATE SQLSERVER_CI);"
+                                  "INSERT INTO t VALUES (1, 'a'), (2, NULL);"));
+        platform::setProgramFolder(plant.folder());
+        platform::Clock::setFixed(QDateTime(QDate(2026, 12, 31), QTime(23, 59, 58)));
+        gGlbl_IMIP = QStringLiteral("file:") + plant.folder();
+        gGlbl_DBUser = QStringLiteral("sa");
+        gGlbl_DBPwd = QString();
+        gGlbl_DBName = QStringLiteral("MES_NORVA");
+        gGlbl_Rs = db::Recordset();
+        ASSERT_TRUE(ModDB::gfDBConnect());
+    }
+
+    void TearDown() override
+    {
+        gGlbl_Rs = db::Recordset();
+        gGlbl_Conn = db::Connection();
+        db::FaultInjection::clear();
+        platform::Clock::reset();
+        platform::setProgramFolder(QString());
+    }
+
+    QByteArray log(const QString &month = QStringLiteral("202612")) const
+    {
+        QFile f(QDir(plant.folder()).filePath(month + QStringLiteral(".err")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    int count() { return ModDB::gfGetValue(QStringLiteral("SELECT count(*) FROM t"), gGlbl_Conn).toString().toInt(); }
+};
+
+} // namespace
+
+TEST_F(Core, ValueQueryNullNoRowAndFailureAllReadEmpty)
+{
+    EXPECT_EQ(ModDB::gfGetValue(QStringLiteral("\nSELECT name FROM t WHERE id = 1"), gGlbl_Conn).toString(), QStringLiteral("a"));
+    EXPECT_TRUE(ModDB::gfGetValue(QStringLiteral("SELECT name FROM t WHERE id = 2"), gGlbl_Conn) == "");
+    EXPECT_TRUE(ModDB::gfGetValue(QStringLiteral("SELECT name FROM t WHERE id = 9"), gGlbl_Conn) == "");
+    EXPECT_FALSE(ModDB::gfLastFailed());
+    const db::Value failed = ModDB::gfGetValue(QStringLiteral("SELECT nope FROM t"), gGlbl_Conn, QStringLiteral("frm_X"));
+    EXPECT_TRUE(failed == "");
+    EXPECT_TRUE(failed == 0);
+    EXPECT_TRUE(ModDB::gfLastFailed());
+    ASSERT_EQ(boxes.count(), 1);   // the failure's description, nothing else
+    EXPECT_EQ(boxes.boxes().at(0).title, QStringLiteral("Report_NORVA"));
+}
+
+TEST_F(Core, RowArrayNoRowGivesOneEmptyElementAndFailureNone)
+{
+    const auto row = ModDB::gfGetRowArray(QStringLiteral("SELECT id, name FROM t WHERE id = 2"), gGlbl_Conn);
+    ASSERT_EQ(row.size(), 2);
+    EXPECT_TRUE(row[1].isNull());
+    const auto none = ModDB::gfGetRowArray(QStringLiteral("SELECT id FROM t WHERE id = 9"), gGlbl_Conn);
+    ASSERT_EQ(none.size(), 1);
+    EXPECT_TRUE(none[0] == "");
+    EXPECT_TRUE(ModDB::gfGetRowArray(QStringLiteral("SELECT nope FROM t"), gGlbl_Conn).isEmpty());
+}
+
+TEST_F(Core, QueryOnAStillOpenRecordsetFailsOnceThenWorks)
+{
+    ASSERT_TRUE(ModDB::gfExists(QStringLiteral("SELECT id FROM t"), gGlbl_Conn, false));
+    EXPECT_EQ(gGlbl_Rs.State(), db::adStateOpen);   // left open for the caller to read
+    EXPECT_TRUE(ModDB::gfGetValue(QStringLiteral("SELECT id FROM t"), gGlbl_Conn) == "");
+    EXPECT_TRUE(ModDB::gfLastFailed());
+    EXPECT_EQ(gGlbl_Rs.State(), db::adStateClosed);
+    EXPECT_EQ(ModDB::gfGetValue(QStringLiteral("SELECT id FROM t ORDER BY id"), gGlbl_Conn).toString(), QStringLiteral("1"));
+}
+
+TEST_F(Core, CountedBatchWithADeleteOfNoRowRollsBackSilently)
+{
+    const QStringList sqls{QStringLiteral("DELETE FROM t WHERE id = 1"), QStringLiteral("DELETE FROM t WHERE id = 99")};
+    EXPECT_FALSE(ModDB::gfExecBatchCount(sqls, gGlbl_Conn, QStringLiteral("frm_S_jakupjisi_list"), 1));
+    EXPECT_EQ(boxes.count(), 0);
+    EXPECT_EQ(count(), 2);
+    EXPECT_EQ(log(), QByteArray("ERR LOCATION : frm_S_jakupjisi_list / \r\n\r\n\r\n"));
+    EXPECT_TRUE(ModDB::gfExecBatchCount({QStringLiteral("DELETE FROM t WHERE id = 1")}, gGlbl_Conn, QString(), 1));
+    EXPECT_EQ(count(), 1);
+}
+
+TEST_F(Core, BatchFailingInItsLastStatementLeavesTheDatabaseAsItWas)
+{
+    db::FaultInjection::failCommand(3, db::errc::SqlError, QStringLiteral("boom"));
+    const QStringList sqls{QStringLiteral("INSERT INTO t VALUES (3, 'c')"), QStringLiteral("UPDATE t SET name = 'z'"),
+                           QStringLiteral("DELETE FROM t WHERE id = 1")};
+    EXPECT_FALSE(ModDB::gfExecBatch(sqls, gGlbl_Conn, QStringLiteral("작업지시목록")));
+    EXPECT_EQ(count(), 2);
+    EXPECT_EQ(ModDB::gfGetValue(QStringLiteral("SELECT name FROM t WHERE id = 1"), gGlbl_Conn).toString(), QStringLiteral("a"));
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.boxes().at(0).text, QStringLiteral("boom"));
+    const QByteArray expected = QStringLiteral("[2026년12월31일 23시59분58초]\r\nERR NO(-2147217900) : boom     \r\n"
+                                               "ERR LOCATION : 작업지시목록 / boom\r\n\r\n\r\n").toUtf8();
+    EXPECT_EQ(log(), expected);
+    EXPECT_TRUE(ModDB::gfExecBatch(sqls, gGlbl_Conn));
+    EXPECT_EQ(count(), 2);
+}
+
+TEST_F(Core, LostLinkAsksToReconnectBeforeTheFailureMessage)
+{
+    db::FaultInjection::dropLinkAt(1);   // the statement finds the link gone
+    boxes.answer(forms::vbRetry);
+    EXPECT_FALSE(ModDB::gfExecTrans(QStringLiteral("UPDATE t SET name = 'q'"), gGlbl_Conn, QStringLiteral("frm_S_dayReport")));
+    ASSERT_EQ(boxes.count(), 3);
+    EXPECT_TRUE(boxes.boxes().at(0).text.startsWith(QStringLiteral("데이터베이스와의 접속이 끊여졌습니다.\n재시도 하시겠습니까?")));
+    EXPECT_EQ(boxes.boxes().at(1).text, QStringLiteral("접속되었습니다."));
+    EXPECT_EQ(boxes.boxes().at(2).text, QStringLiteral("Communication link failure"));
+    EXPECT_EQ(gGlbl_Conn.State(), db::adStateOpen);
+    EXPECT_EQ(ModDB::gfGetValue(QStringLiteral("SELECT name FROM t WHERE id = 1"), gGlbl_Conn).toString(), QStringLiteral("a"));
+}
+
+TEST_F(Core, FailedReconnectStillLogsAndReturnsFalse)
+{
+    gGlbl_Conn.Close();
+    gGlbl_DBName = QStringLiteral("None");   // the reconnect cannot open it
+    boxes.answer(forms::vbOK);       // the connect failure
+    boxes.answer(forms::vbCancel);   // the reconnect question
+    EXPECT_FALSE(ModDB::gfExecBatch({QStringLiteral("DELETE FROM t")}, gGlbl_Conn, QStringLiteral("loc")));
+    ASSERT_GE(boxes.count(), 2);
+    EXPECT_TRUE(boxes.boxes().at(0).text.startsWith(QStringLiteral("데이타베이스를 OPEN 할수 없습니다.\nCAUSE - ")));
+    EXPECT_TRUE(log().contains("ERR LOCATION : loc / "));
+}
+
+TEST_F(Core, LogEntryShapes)
+{
+    const QDateTime at(QDate(2026, 1, 2), QTime(3, 4, 5));
+    struct Case { long number; const char *desc, *message, *location, *entry; };
+    const Case cases[] = {
+        {0, "", "", "", ""},
+        {0, "", "", "   ", ""},
+        {-5, "d", "m", "", "[2026년01월02일 03시04분05초]\r\nERR NO(-5) : d     "},
+        {0, "", "", "frm", "ERR LOCATION : frm / \r\n\r\n"},
+        {7, "d", "m", " 로그인", "[2026년01월02일 03시04분05초]\r\nERR NO(7) : d     \r\nERR LOCATION :  로그인 / m\r\n\r\n"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ModFN::errLogEntry(ModFN::ErrInfo(c.number, QString::fromUtf8(c.desc)), QString::fromUtf8(c.message),
+                                     QString::fromUtf8(c.location), at),
+                  QString::fromUtf8(c.entry))
+            << c.location;
+}
+
+TEST_F(Core, MonthTurnWritesTwoFiles)
+{
+    ModFN::gsErrLog(ModFN::ErrInfo(), QString(), QStringLiteral("a"));
+    platform::Clock::advance(4000);   // 2027-01-01 00:00:02
+    ModFN::gsErrLog(ModFN::ErrInfo(), QString(), QStringLiteral("b"));
+    ModFN::gsErrLog(ModFN::ErrInfo(), QString(), QString());   // an empty line
+    EXPECT_EQ(log(QStringLiteral("202612")), QByteArray("ERR LOCATION : a / \r\n\r\n\r\n"));
+    EXPECT_EQ(log(QStringLiteral("202701")), QByteArray("ERR LOCATION : b / \r\n\r\n\r\n\r\n"));
+}
+
+TEST_F(Core, OpenRsSwitchesDatabaseAndLogsWithoutLocation)
+{
+    plant.create(QStringLiteral("MES_QOR"));
+    plant.exec(QStringLiteral("MES_QOR"), QStringLiteral("CREATE TABLE q (x TEXT); INSERT INTO q VALUES ('qor');"));
+    gGlbl_DBName = QStringLiteral("MES_QOR");
+    ASSERT_TRUE(ModFN::gfOpenRs(QStringLiteral("SELECT x FROM q")));
+    EXPECT_EQ(gGlbl_Rs.Fields(QStringLiteral("X")).toString(), QStringLiteral("qor"));
+    // A stale open recordset is replaced, not refused.
+    ASSERT_TRUE(ModFN::gfOpenRs(QStringLiteral("SELECT x FROM q")));
+    gGlbl_Rs.Close();
+    EXPECT_FALSE(ModFN::gfOpenRs(QStringLiteral("SELECT x FROM nowhere")));
+    const QByteArray entry = log();
+    EXPECT_TRUE(entry.startsWith("[2026년12월31일 23시59분58초]\r\nERR NO(-2147217900) : "));
+    EXPECT_FALSE(entry.contains("ERR LOCATION"));
+}
+
+TEST(ModFNQuote, DoublesApostrophesAndNullReadsEmpty)
+{
+    EXPECT_EQ(ModFN::gfSqlQuote(QStringLiteral("O'Neil")), QStringLiteral("O''Neil"));
+    EXPECT_EQ(ModFN::gfSqlQuote(db::Value::null()), QString());
+    EXPECT_EQ(ModFN::gfSqlQuote(db::Value(12)), QStringLiteral("12"));
+    EXPECT_EQ(ModFN::gfSqlQuote(QStringLiteral("''")), QStringLiteral("''''"));
+}
+
+TEST(ModDBText, ConnectionTextQuotesValuesThatWouldChangeIt)
+{
+    gGlbl_IMIP = QStringLiteral("10.1.1.1,1433");
+    gGlbl_DBUser = QStringLiteral("sa");
+    gGlbl_DBPwd = QStringLiteral("plain");
+    gGlbl_DBName = QStringLiteral("MES_NORVA");
+    EXPECT_EQ(ModDB::connectionText(), QStringLiteral("DRIVER={SQL Server};Server=10.1.1.1,1433;UID=sa;PWD=plain; database =MES_NORVA;"));
+    gGlbl_DBPwd = QStringLiteral("a;b}");
+    const auto cs = db::ConnectionString::parse(ModDB::connectionText());
+    EXPECT_EQ(cs.value(QStringLiteral("PWD")), QStringLiteral("a;b}"));
+    EXPECT_EQ(cs.value(QStringLiteral("database")), QStringLiteral("MES_NORVA"));
+}
