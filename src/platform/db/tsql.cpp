@@ -1,5 +1,9 @@
 #include "platform/db/tsql.h"
 
+#include "platform/db/tsql_ast.h"
+#include "platform/db/tsql_functions.h"
+#include "platform/db/tsql_printer.h"
+
 #include <sqlite3.h>
 
 #include <QHash>
@@ -8,33 +12,35 @@ namespace db::tsql {
 
 namespace {
 
-// Text comparison of a case-insensitive SQL Server collation: letter case and trailing blanks
-// do not count.
-int compareText(void *, int len1, const void *p1, int len2, const void *p2)
+// Translated batches by their text. The program has one thread; the cache starts over when full.
+constexpr qsizetype kCacheLimit = 1024;
+
+QHash<QString, std::shared_ptr<const Batch>> &cache()
 {
-    const QString a = QString::fromUtf8(static_cast<const char *>(p1), len1);
-    const QString b = QString::fromUtf8(static_cast<const char *>(p2), len2);
-    qsizetype n1 = a.size(), n2 = b.size();
-    while (n1 > 0 && a[n1 - 1] == QLatin1Char(' '))
-        --n1;
-    while (n2 > 0 && b[n2 - 1] == QLatin1Char(' '))
-        --n2;
-    return QStringView(a).left(n1).compare(QStringView(b).left(n2), Qt::CaseInsensitive);
+    static QHash<QString, std::shared_ptr<const Batch>> c;
+    return c;
 }
 
 } // namespace
 
 std::shared_ptr<const Batch> compile(const QString &text)
 {
-    // Pass-through until the statement translator lands.
-    auto batch = std::make_shared<Batch>();
-    batch->statements.push_back(text.toStdString());
+    QHash<QString, std::shared_ptr<const Batch>> &c = cache();
+    const auto hit = c.constFind(text);
+    if (hit != c.constEnd())
+        return hit.value();
+    auto batch = std::make_shared<const Batch>(print(parse(text)));
+    if (c.size() >= kCacheLimit)
+        c.clear();
+    c.insert(text, batch);
     return batch;
 }
 
 void install(sqlite3 *handle)
 {
-    sqlite3_create_collation_v2(handle, kTextCollation, SQLITE_UTF8, nullptr, compareText, nullptr);
+    // A double-quoted name that names no column must fail, not turn into a text.
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    registerFunctions(handle);
 }
 
 } // namespace db::tsql

@@ -1,0 +1,685 @@
+#include "platform/db/tsql_printer.h"
+
+#include "platform/db/tsql.h"
+
+namespace db::tsql {
+
+using namespace ast;
+
+namespace {
+
+const std::string kCollate = std::string(" COLLATE ") + kTextCollation;
+
+// What the printer knows of an expression's type before it runs. Column values are Unknown:
+// the runtime functions then decide from the values, as SQL Server does from the column types.
+enum class SType { Unknown, Text, Number, DateTime, Null };
+
+struct Out
+{
+    std::string sql;
+    SType type = SType::Unknown;
+    bool column = false;   // a plain column reference: its own affinity and collation apply
+};
+
+bool textual(SType t)
+{
+    return t == SType::Text || t == SType::DateTime;
+}
+
+std::string name(const QString &n)
+{
+    QString s = n;
+    s.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return '"' + s.toStdString() + '"';
+}
+
+std::string text(const QString &t)
+{
+    QString s = t;
+    s.replace(QLatin1Char('\''), QLatin1String("''"));
+    return '\'' + s.toStdString() + '\'';
+}
+
+std::string table(const TableRef &r)
+{
+    return (r.schema.isEmpty() ? std::string() : r.schema.toStdString() + '.') + name(r.name);
+}
+
+// The name by which the rows of a table reference are addressed.
+std::string qualifier(const TableRef &r)
+{
+    return name(r.alias.isEmpty() ? r.name : r.alias);
+}
+
+bool same(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+std::string call(const char *fn, std::initializer_list<const std::string *> args)
+{
+    std::string s = fn;
+    s += '(';
+    bool first = true;
+    for (const std::string *a : args) {
+        if (!first)
+            s += ", ";
+        s += *a;
+        first = false;
+    }
+    return s + ')';
+}
+
+class Printer
+{
+public:
+    std::string statement(const Statement &s)
+    {
+        switch (s.kind) {
+        case Statement::Query:
+            return select(*s.select);
+        case Statement::Insert:
+            return insert(s);
+        case Statement::Update:
+            return update(s);
+        case Statement::Delete:
+            return remove(s);
+        case Statement::If:
+            break;
+        }
+        unsupported(QStringLiteral("nested IF"), s.pos);
+    }
+
+    std::string condition(const Expr &e)
+    {
+        return "SELECT CASE WHEN " + expr(e).sql + " THEN 1 ELSE 0 END";
+    }
+
+private:
+    // --- statements -------------------------------------------------------------------------
+
+    std::string insert(const Statement &s)
+    {
+        std::string out = "INSERT INTO " + table(s.target);
+        if (!s.columns.empty()) {
+            out += " (";
+            for (size_t i = 0; i < s.columns.size(); ++i)
+                out += (i ? ", " : "") + name(s.columns[i]);
+            out += ')';
+        }
+        if (s.select)
+            return out + ' ' + select(*s.select);
+        out += " VALUES ";
+        for (size_t r = 0; r < s.rows.size(); ++r) {
+            out += r ? ", (" : "(";
+            for (size_t i = 0; i < s.rows[r].size(); ++i)
+                out += (i ? ", " : "") + expr(*s.rows[r][i]).sql;
+            out += ')';
+        }
+        return out;
+    }
+
+    // The table reference of the FROM list that the UPDATE or DELETE target names: by its alias,
+    // or by its table name when it has none. Null when the FROM list does not hold the target.
+    const TableRef *findTarget(const Statement &s)
+    {
+        const TableRef *found = nullptr;
+        bool aliasedByName = false;
+        auto consider = [&](const TableRef &r) {
+            if (r.derived)
+                return;
+            const bool byAlias = !r.alias.isEmpty() && s.target.schema.isEmpty() && same(r.alias, s.target.name);
+            const bool byName = r.alias.isEmpty() && same(r.name, s.target.name) && r.schema == s.target.schema;
+            if (!r.alias.isEmpty() && same(r.name, s.target.name))
+                aliasedByName = true;
+            if (byAlias || byName) {
+                if (found)
+                    unsupported(QStringLiteral("target %1 named twice in FROM").arg(s.target.name), r.pos);
+                found = &r;
+            }
+        };
+        for (const FromItem &item : s.from) {
+            consider(item.first);
+            for (const Join &j : item.joins)
+                consider(j.table);
+        }
+        // "UPDATE t ... FROM t x": SQL Server joins a second, unfiltered t; refused rather than guessed.
+        if (!found && aliasedByName)
+            unsupported(QStringLiteral("target %1 named by its table while FROM gives it an alias").arg(s.target.name),
+                        s.target.pos);
+        return found;
+    }
+
+    std::string update(const Statement &s)
+    {
+        std::vector<std::string> columns, values;
+        for (const Assignment &a : s.sets) {
+            columns.push_back(name(a.column));
+            values.push_back(expr(*a.value).sql);
+        }
+        auto assignments = [&] {
+            std::string out;
+            for (size_t i = 0; i < columns.size(); ++i)
+                out += (i ? ", " : "") + columns[i] + " = " + values[i];
+            return out;
+        };
+        const std::string where = s.where ? expr(*s.where).sql : std::string();
+        if (s.from.empty())
+            return "UPDATE " + table(s.target) + " SET " + assignments() + (where.empty() ? "" : " WHERE " + where);
+
+        const TableRef *target = findTarget(s);
+        const std::string from = fromList(s.from);
+        if (!target) {
+            // The target is not among the FROM tables: it is joined with them, as SQLite's UPDATE FROM does.
+            return "UPDATE " + table(s.target) + " SET " + assignments() + " FROM " + from
+                   + (where.empty() ? "" : " WHERE " + where);
+        }
+        if (s.from.size() == 1 && s.from.front().joins.empty()) {
+            return "UPDATE " + table(*target) + (target->alias.isEmpty() ? "" : " AS " + name(target->alias))
+                   + " SET " + assignments() + (where.empty() ? "" : " WHERE " + where);
+        }
+        // Joined target: SQLite cannot name the target inside its FROM list, so each target row
+        // takes its values from the first joined row that is its own (correlated on rowid).
+        const std::string ref = qualifier(*target);
+        const std::string own = ref + ".rowid = \"__target\".rowid";
+        std::string list, cols;
+        for (size_t i = 0; i < columns.size(); ++i) {
+            cols += (i ? ", " : "") + columns[i];
+            list += (i ? ", " : "") + values[i];
+        }
+        const std::string lhs = columns.size() == 1 ? cols : '(' + cols + ')';
+        return "UPDATE " + table(*target) + " AS \"__target\" SET " + lhs + " = (SELECT " + list + " FROM " + from
+               + " WHERE " + (where.empty() ? "" : '(' + where + ") AND ") + own + " LIMIT 1) WHERE \"__target\".rowid IN (SELECT "
+               + ref + ".rowid FROM " + from + (where.empty() ? "" : " WHERE " + where) + ')';
+    }
+
+    std::string remove(const Statement &s)
+    {
+        const std::string where = s.where ? expr(*s.where).sql : std::string();
+        if (s.from.empty())
+            return "DELETE FROM " + table(s.target) + (where.empty() ? "" : " WHERE " + where);
+        const TableRef *target = findTarget(s);
+        if (!target)
+            unsupported(QStringLiteral("DELETE of %1, which its FROM list does not hold").arg(s.target.name), s.target.pos);
+        return "DELETE FROM " + table(*target) + " WHERE rowid IN (SELECT " + qualifier(*target) + ".rowid FROM "
+               + fromList(s.from) + (where.empty() ? "" : " WHERE " + where) + ')';
+    }
+
+    // --- SELECT -----------------------------------------------------------------------------
+
+    std::string select(const Select &s)
+    {
+        std::string out;
+        for (size_t i = 0; i < s.cores.size(); ++i) {
+            if (i) {
+                out += ' ' + s.unions[i - 1].toStdString() + ' ';
+                if (s.cores[i].top)
+                    unsupported(QStringLiteral("TOP in a UNION"), s.cores[i].pos);
+            }
+            out += core(s.cores[i]);
+        }
+        if (s.cores.size() > 1 && s.cores.front().top)
+            unsupported(QStringLiteral("TOP in a UNION"), s.cores.front().pos);
+        if (!s.orderBy.empty()) {
+            out += " ORDER BY ";
+            for (size_t i = 0; i < s.orderBy.size(); ++i)
+                out += (i ? ", " : "") + sortTerm(*s.orderBy[i].expr) + (s.orderBy[i].desc ? " DESC" : "");
+        }
+        if (s.cores.front().top)
+            out += " LIMIT " + expr(*s.cores.front().top).sql;
+        return out;
+    }
+
+    // ORDER BY and GROUP BY terms compare texts as the plant's collation does.
+    std::string sortTerm(const Expr &e)
+    {
+        Out o = expr(e);
+        if (e.kind == ExprKind::Literal && e.lit == LitKind::Int)
+            return o.sql;   // a column position
+        if (!o.column && o.type != SType::Number)
+            o.sql += kCollate;
+        return o.sql;
+    }
+
+    std::string core(const SelectCore &c)
+    {
+        std::string out = c.distinct ? "SELECT DISTINCT " : "SELECT ";
+        for (size_t i = 0; i < c.items.size(); ++i) {
+            const SelectItem &item = c.items[i];
+            if (i)
+                out += ", ";
+            if (item.expr->kind == ExprKind::Star) {
+                out += item.expr->names.empty() ? std::string("*") : name(item.expr->names.front()) + ".*";
+                continue;
+            }
+            Out o = expr(*item.expr);
+            out += o.sql;
+            // A computed text column keeps the collation for DISTINCT, UNION, ORDER BY of its
+            // alias and for the queries over a derived table.
+            if (!o.column && o.type != SType::Number)
+                out += kCollate;
+            if (item.hasAlias)
+                out += " AS " + name(item.alias);
+            else if (!o.column)
+                out += " AS \"\"";   // SQL Server leaves a computed column without a name
+        }
+        if (!c.from.empty())
+            out += " FROM " + fromList(c.from);
+        if (c.where)
+            out += " WHERE " + expr(*c.where).sql;
+        if (!c.groupBy.empty()) {
+            out += " GROUP BY ";
+            for (size_t i = 0; i < c.groupBy.size(); ++i)
+                out += (i ? ", " : "") + sortTerm(*c.groupBy[i]);
+        }
+        if (c.having)
+            out += " HAVING " + expr(*c.having).sql;
+        return out;
+    }
+
+    std::string tableRef(const TableRef &r)
+    {
+        if (r.derived)
+            return '(' + select(*r.derived) + ") AS " + name(r.alias);
+        return table(r) + (r.alias.isEmpty() ? "" : " AS " + name(r.alias));
+    }
+
+    std::string fromList(const std::vector<FromItem> &items)
+    {
+        std::string out;
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (i)
+                out += ", ";
+            out += tableRef(items[i].first);
+            for (const Join &j : items[i].joins) {
+                static const char *const kinds[] = {" JOIN ", " LEFT JOIN ", " RIGHT JOIN ", " FULL JOIN ", " CROSS JOIN "};
+                out += kinds[j.type] + tableRef(j.table);
+                if (j.on)
+                    out += " ON " + expr(*j.on).sql;
+            }
+        }
+        return out;
+    }
+
+    // --- expressions ------------------------------------------------------------------------
+
+    Out expr(const Expr &e)
+    {
+        switch (e.kind) {
+        case ExprKind::Literal:
+            if (e.lit == LitKind::Text)
+                return {text(e.text), SType::Text};
+            return {e.text.toStdString(), SType::Number};
+        case ExprKind::Null:
+            return {"NULL", SType::Null};
+        case ExprKind::Column: {
+            Out o;
+            for (size_t i = 0; i < e.names.size(); ++i)
+                o.sql += (i ? "." : "") + name(e.names[i]);
+            o.column = true;
+            return o;
+        }
+        case ExprKind::Star:
+            if (!e.names.empty())
+                unsupported(QStringLiteral("%1.*").arg(e.names.front()), e.pos);
+            return {"*", SType::Number};
+        case ExprKind::Function:
+            return function(e);
+        case ExprKind::Unary:
+            return unary(e);
+        case ExprKind::Binary:
+            return arithmetic(e);
+        case ExprKind::Compare:
+            return compare(e);
+        case ExprKind::Like: {
+            const Out l = expr(*e.args[0]), r = expr(*e.args[1]);
+            const std::string like = call("tsql_like", {&l.sql, &r.sql});
+            return {e.negated ? "(NOT " + like + ')' : like, SType::Number};
+        }
+        case ExprKind::InList: {
+            std::string out = '(' + collated(*e.args[0]) + (e.negated ? " NOT IN (" : " IN (");
+            for (size_t i = 1; i < e.args.size(); ++i)
+                out += (i > 1 ? ", " : "") + expr(*e.args[i]).sql;
+            return {out + "))", SType::Number};
+        }
+        case ExprKind::InSelect:
+            return {'(' + collated(*e.args[0]) + (e.negated ? " NOT IN (" : " IN (") + select(*e.sub) + "))", SType::Number};
+        case ExprKind::Between:
+            return {'(' + collated(*e.args[0]) + (e.negated ? " NOT BETWEEN " : " BETWEEN ") + expr(*e.args[1]).sql
+                        + " AND " + expr(*e.args[2]).sql + ')',
+                    SType::Number};
+        case ExprKind::IsNull:
+            return {'(' + expr(*e.args[0]).sql + (e.negated ? " IS NOT NULL)" : " IS NULL)"), SType::Number};
+        case ExprKind::Not:
+            return {"(NOT " + expr(*e.args[0]).sql + ')', SType::Number};
+        case ExprKind::And:
+        case ExprKind::Or:
+            return {'(' + expr(*e.args[0]).sql + (e.kind == ExprKind::And ? " AND " : " OR ") + expr(*e.args[1]).sql + ')',
+                    SType::Number};
+        case ExprKind::Exists:
+            return {"EXISTS (" + select(*e.sub) + ')', SType::Number};
+        case ExprKind::Subquery:
+            return {'(' + select(*e.sub) + ')', SType::Unknown};
+        case ExprKind::Case:
+            return caseExpr(e);
+        case ExprKind::Cast:
+            return cast(e);
+        case ExprKind::ObjectId: {
+            const std::string master = (e.schema.isEmpty() ? std::string("main") : e.schema.toStdString()) + ".sqlite_master";
+            const char *types = e.objectType == QLatin1String("U")   ? "('table')"
+                                : e.objectType == QLatin1String("V") ? "('view')"
+                                                                     : "('table', 'view')";
+            return {"(SELECT 1 FROM " + master + " WHERE type IN " + types + " AND name = " + text(e.object)
+                        + " COLLATE NOCASE)",
+                    SType::Number};
+        }
+        }
+        unsupported(QStringLiteral("expression"), e.pos);
+    }
+
+    // An operand whose comparison must follow the plant's collation.
+    std::string collated(const Expr &e)
+    {
+        Out o = expr(e);
+        if (!o.column && o.type != SType::Number)
+            o.sql += kCollate;
+        return o.sql;
+    }
+
+    Out unary(const Expr &e)
+    {
+        const Out v = expr(*e.args[0]);
+        if (e.text == QLatin1String("+"))
+            return v;
+        if (e.text == QLatin1String("~"))
+            return {"(~" + v.sql + ')', SType::Number};
+        if (v.type == SType::Number)
+            return {"(-" + v.sql + ')', SType::Number};
+        const std::string zero = "0";
+        return {call("tsql_sub", {&zero, &v.sql}), SType::Number};
+    }
+
+    Out arithmetic(const Expr &e)
+    {
+        const Out l = expr(*e.args[0]), r = expr(*e.args[1]);
+        const QString &op = e.text;
+        const bool numbers = l.type == SType::Number && r.type == SType::Number;
+        if (op == QLatin1String("+")) {
+            if (numbers)
+                return {'(' + l.sql + " + " + r.sql + ')', SType::Number};
+            if (l.type == SType::Text && r.type == SType::Text)
+                return {'(' + l.sql + " || " + r.sql + ')', SType::Text};
+            if (l.type == SType::DateTime && r.type == SType::Number)
+                return {"tsql_dateadd('day', " + r.sql + ", " + l.sql + ')', SType::DateTime};
+            if (l.type == SType::Number && r.type == SType::DateTime)
+                return {"tsql_dateadd('day', " + l.sql + ", " + r.sql + ')', SType::DateTime};
+            const bool mixed = (l.type == SType::Number && r.type == SType::Text)
+                               || (l.type == SType::Text && r.type == SType::Number);
+            return {call("tsql_add", {&l.sql, &r.sql}), mixed ? SType::Number : SType::Unknown};
+        }
+        if (op == QLatin1String("&") || op == QLatin1String("|") || op == QLatin1String("^")) {
+            if (!numbers)
+                unsupported(QStringLiteral("operator %1 on texts").arg(op), e.pos);
+            if (op == QLatin1String("^"))   // exclusive or: (a | b) - (a & b)
+                return {"((" + l.sql + " | " + r.sql + ") - (" + l.sql + " & " + r.sql + "))", SType::Number};
+            return {'(' + l.sql + ' ' + op.toStdString() + ' ' + r.sql + ')', SType::Number};
+        }
+        if (numbers && (op == QLatin1String("-") || op == QLatin1String("*")))
+            return {'(' + l.sql + ' ' + op.toStdString() + ' ' + r.sql + ')', SType::Number};
+        const char *fn = op == QLatin1String("-")   ? "tsql_sub"
+                         : op == QLatin1String("*") ? "tsql_mul"
+                         : op == QLatin1String("/") ? "tsql_div"
+                                                    : "tsql_mod";
+        return {call(fn, {&l.sql, &r.sql}), SType::Number};
+    }
+
+    Out compare(const Expr &e)
+    {
+        const Out l = expr(*e.args[0]), r = expr(*e.args[1]);
+        std::string op = e.text.toStdString();
+        if (op == "!=")
+            op = "<>";
+        else if (op == "!<")
+            op = ">=";
+        else if (op == "!>")
+            op = "<=";
+        // A column brings its own affinity (a quoted '0' meets a number column as 0) and collation.
+        if (l.column || r.column || l.type == SType::Null || r.type == SType::Null
+            || (l.type == SType::Number && r.type == SType::Number))
+            return {'(' + l.sql + ' ' + op + ' ' + r.sql + ')', SType::Number};
+        if (textual(l.type) && textual(r.type))
+            return {'(' + l.sql + ' ' + op + ' ' + r.sql + kCollate + ')', SType::Number};
+        return {'(' + call("tsql_cmp", {&l.sql, &r.sql}) + ' ' + op + " 0)", SType::Number};
+    }
+
+    Out caseExpr(const Expr &e)
+    {
+        size_t i = 0;
+        std::string out = "CASE";
+        if (e.hasBase)
+            out += ' ' + collated(*e.args[i++]);
+        std::vector<std::pair<std::string, Out>> branches;   // (when, then)
+        const size_t pairsEnd = e.args.size() - (e.hasElse ? 1 : 0);
+        for (; i + 1 < pairsEnd; i += 2)
+            branches.emplace_back(expr(*e.args[i]).sql, expr(*e.args[i + 1]));
+        Out otherwise;
+        if (e.hasElse)
+            otherwise = expr(*e.args.back());
+        // The result takes the type of highest precedence: a number branch turns text branches into numbers.
+        bool anyNumber = false, anyText = false, allText = true;
+        auto note = [&](const Out &o) {
+            anyNumber = anyNumber || o.type == SType::Number;
+            anyText = anyText || textual(o.type);
+            allText = allText && (o.type == SType::Text || o.type == SType::Null);
+        };
+        for (const auto &b : branches)
+            note(b.second);
+        if (e.hasElse)
+            note(otherwise);
+        auto result = [&](const Out &o) {
+            return anyNumber && textual(o.type) ? call("tsql_num", {&o.sql}) : o.sql;
+        };
+        for (const auto &b : branches)
+            out += " WHEN " + b.first + " THEN " + result(b.second);
+        if (e.hasElse)
+            out += " ELSE " + result(otherwise);
+        out += " END";
+        const SType type = anyNumber ? SType::Number : (anyText && allText) ? SType::Text : SType::Unknown;
+        return {out, type};
+    }
+
+    Out cast(const Expr &e)
+    {
+        const Out v = expr(*e.args[0]);
+        const TypeSpec &t = e.type;
+        if (e.style >= 0 && !isDateStyle(e.style))
+            unsupported(QStringLiteral("CONVERT style %1").arg(e.style), e.pos);
+        switch (t.kind) {
+        case TypeSpec::Varchar:
+        case TypeSpec::Char: {
+            const std::string length = std::to_string(t.length);
+            const std::string pad = t.kind == TypeSpec::Char ? "1" : "0";
+            if (v.type == SType::DateTime) {
+                const std::string style = std::to_string(e.style < 0 ? 0 : e.style);
+                return {call("tsql_datestr", {&v.sql, &style, &length, &pad}), SType::Text};
+            }
+            // A style only formats a date value; for a text or a number SQL Server ignores it.
+            return {call("tsql_text", {&v.sql, &length, &pad}), SType::Text};
+        }
+        case TypeSpec::Int:
+            return {call("tsql_int", {&v.sql}), SType::Number};
+        case TypeSpec::Numeric: {
+            const std::string p = std::to_string(t.precision), s = std::to_string(t.scale);
+            return {call("tsql_numeric", {&v.sql, &p, &s}), SType::Number};
+        }
+        case TypeSpec::Float:
+            return {call("tsql_float", {&v.sql}), SType::Number};
+        case TypeSpec::DateTime:
+            return {call("tsql_datetime", {&v.sql}), SType::DateTime};
+        case TypeSpec::Date:
+            return {call("tsql_date", {&v.sql}), SType::DateTime};
+        }
+        unsupported(QStringLiteral("CAST"), e.pos);
+    }
+
+    void arity(const Expr &e, size_t min, size_t max)
+    {
+        if (e.args.size() < min || e.args.size() > max) {
+            const QString count = min == max ? QString::number(min) : QStringLiteral("%1 to %2").arg(min).arg(max);
+            syntaxError(QStringLiteral("The %1 function requires %2 argument(s).").arg(e.text, count), e.pos);
+        }
+    }
+
+    std::string datePart(const Expr &e)
+    {
+        const Expr &p = *e.args[0];
+        const QString part = p.kind == ExprKind::Column && p.names.size() == 1 ? datePartName(p.names.front()) : QString();
+        if (part.isEmpty())
+            unsupported(QStringLiteral("date part %1").arg(p.names.empty() ? QString() : p.names.back()), p.pos);
+        return '\'' + part.toStdString() + '\'';
+    }
+
+    Out function(const Expr &e)
+    {
+        const QString &f = e.text;
+        std::vector<Out> a;
+        auto args = [&](size_t from = 0) {
+            for (size_t i = from; i < e.args.size(); ++i)
+                a.push_back(e.args[i]->kind == ExprKind::Star ? Out{"*", SType::Number} : expr(*e.args[i]));
+        };
+        auto list = [&](size_t from = 0) {
+            std::string s;
+            for (size_t i = from; i < a.size(); ++i)
+                s += (i > from ? ", " : "") + a[i].sql;
+            return s;
+        };
+        auto simple = [&](const char *fn, size_t n, SType type) {
+            arity(e, n, n);
+            args();
+            return Out{std::string(fn) + '(' + list() + ')', type};
+        };
+        if (e.distinct && f != QLatin1String("COUNT") && f != QLatin1String("SUM") && f != QLatin1String("AVG")
+            && f != QLatin1String("MAX") && f != QLatin1String("MIN"))
+            unsupported(QStringLiteral("DISTINCT in %1").arg(f), e.pos);
+        const std::string distinct = e.distinct ? "DISTINCT " : "";
+
+        if (f == QLatin1String("ISNULL")) {
+            arity(e, 2, 2);
+            args();
+            // The result has the type of the checked value.
+            return {"coalesce(" + list() + ')', a[0].type == SType::Null ? a[1].type : a[0].type};
+        }
+        if (f == QLatin1String("COALESCE")) {
+            arity(e, 2, 1000);
+            args();
+            SType type = SType::Unknown;
+            for (const Out &o : a)
+                if (o.type != SType::Null) {
+                    type = o.type;
+                    break;
+                }
+            return {"coalesce(" + list() + ')', type};
+        }
+        if (f == QLatin1String("NULLIF")) {
+            arity(e, 2, 2);
+            args();
+            return {"nullif(" + a[0].sql + ", " + a[1].sql + (a[0].column ? "" : kCollate) + ')', a[0].type};
+        }
+        if (f == QLatin1String("LEFT"))
+            return simple("tsql_left", 2, SType::Text);
+        if (f == QLatin1String("RIGHT"))
+            return simple("tsql_right", 2, SType::Text);
+        if (f == QLatin1String("SUBSTRING"))
+            return simple("tsql_substring", 3, SType::Text);
+        if (f == QLatin1String("LEN"))
+            return simple("tsql_len", 1, SType::Number);
+        if (f == QLatin1String("REPLACE"))
+            return simple("tsql_replace", 3, SType::Text);
+        if (f == QLatin1String("LTRIM"))
+            return simple("tsql_ltrim", 1, SType::Text);
+        if (f == QLatin1String("RTRIM"))
+            return simple("tsql_rtrim", 1, SType::Text);
+        if (f == QLatin1String("UPPER"))
+            return simple("tsql_upper", 1, SType::Text);
+        if (f == QLatin1String("LOWER"))
+            return simple("tsql_lower", 1, SType::Text);
+        if (f == QLatin1String("ISNUMERIC"))
+            return simple("tsql_isnumeric", 1, SType::Number);
+        if (f == QLatin1String("ABS"))
+            return simple("abs", 1, SType::Number);
+        if (f == QLatin1String("ROUND"))
+            return simple("round", 2, SType::Number);
+        if (f == QLatin1String("GETDATE"))
+            return simple("tsql_getdate", 0, SType::DateTime);
+        if (f == QLatin1String("COUNT")) {
+            arity(e, 1, 1);
+            args();
+            return {"count(" + distinct + list() + ')', SType::Number};
+        }
+        if (f == QLatin1String("SUM") || f == QLatin1String("AVG")) {
+            arity(e, 1, 1);
+            args();
+            return {(f == QLatin1String("SUM") ? "sum(" : "tsql_avg(") + distinct + list() + ')', SType::Number};
+        }
+        if (f == QLatin1String("MAX") || f == QLatin1String("MIN")) {
+            arity(e, 1, 1);
+            args();
+            std::string arg = a[0].sql;
+            if (!a[0].column && a[0].type != SType::Number)
+                arg += kCollate;   // the greatest text as the plant's collation orders them
+            return {(f == QLatin1String("MAX") ? "max(" : "min(") + distinct + arg + ')', a[0].type};
+        }
+        if (f == QLatin1String("DATEDIFF")) {
+            arity(e, 3, 3);
+            const std::string part = datePart(e);
+            args(1);
+            return {"tsql_datediff(" + part + ", " + list() + ')', SType::Number};
+        }
+        if (f == QLatin1String("DATEADD")) {
+            arity(e, 3, 3);
+            const std::string part = datePart(e);
+            args(1);
+            return {"tsql_dateadd(" + part + ", " + list() + ')', SType::DateTime};
+        }
+        if (f == QLatin1String("DATEPART")) {
+            arity(e, 2, 2);
+            const std::string part = datePart(e);
+            args(1);
+            return {"tsql_datepart(" + part + ", " + list() + ')', SType::Number};
+        }
+        if (f == QLatin1String("YEAR") || f == QLatin1String("MONTH") || f == QLatin1String("DAY")) {
+            arity(e, 1, 1);
+            args();
+            return {"tsql_datepart('" + f.toLower().toStdString() + "', " + list() + ')', SType::Number};
+        }
+        unsupported(QStringLiteral("function %1").arg(f), e.pos);
+    }
+};
+
+} // namespace
+
+Batch print(const std::vector<Statement> &statements)
+{
+    Printer p;
+    Batch out;
+    for (const Statement &s : statements) {
+        if (s.kind != Statement::If)
+            continue;
+        if (statements.size() != 1) {
+            for (const Statement &other : statements)
+                if (&other != &s)
+                    unsupported(QStringLiteral("statement beside IF ... ELSE"), other.pos);
+        }
+        out.condition = p.condition(*s.condition);
+        for (const Statement &t : s.thenPart)
+            out.statements.push_back(p.statement(t));
+        for (const Statement &t : s.elsePart)
+            out.elseStatements.push_back(p.statement(t));
+        return out;
+    }
+    for (const Statement &s : statements)
+        out.statements.push_back(p.statement(s));
+    return out;
+}
+
+} // namespace db::tsql
