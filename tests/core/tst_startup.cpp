@@ -1,0 +1,217 @@
+#include "core/FrmSplash.h"
+#include "core/ModDB.h"
+#include "core/Modini.h"
+#include "core/globals.h"
+#include "core/version.h"
+
+#include "platform/forms/msgbox.h"
+#include "platform/forms/screen.h"
+#include "platform/system/process.h"
+
+#include "../support/temp_plant.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+using testing_support::TempPlant;
+
+TEST(Version, ValAndTheHandOverRule)
+{
+    struct Case { const char *text; double value; };
+    const Case vals[] = {{"1.2", 1.2}, {"1.10", 1.1}, {" 2", 2}, {"2.0\r\n", 2}, {"<html>", 0}, {"", 0}, {"3a", 3}, {"1 2", 12}, {"1.2.3", 1.2}};
+    for (const Case &c : vals)
+        EXPECT_DOUBLE_EQ(Version::val(QString::fromUtf8(c.text)), c.value) << c.text;
+
+    struct Rule { const char *local, *server; bool update; };
+    const Rule rules[] = {{"", "1.0", true}, {"1.10", "1.9", true}, {"2", "2.0", false}, {"1.3", "1.2", false},
+                          {"1.2", "<html>404</html>", false}, {"1.2", "1.3", true}};
+    for (const Rule &r : rules)
+        EXPECT_EQ(Version::needsUpdate(QString::fromUtf8(r.local), QString::fromUtf8(r.server)), r.update) << r.local << " / " << r.server;
+
+    EXPECT_FALSE(Version::firstField(QByteArray()).has_value());
+    EXPECT_EQ(*Version::firstField("  1.2,build 7\r\n"), QStringLiteral("1.2"));
+    EXPECT_EQ(*Version::firstField("\"1.4\"\r\n"), QStringLiteral("1.4"));
+    EXPECT_EQ(*Version::firstField("\r\n"), QString());
+}
+
+namespace {
+
+// A web server on the loopback address answering GET requests from a table of paths.
+class TinyWeb : public QTcpServer
+{
+public:
+    QHash<QByteArray, QByteArray> files;
+
+    TinyWeb()
+    {
+        listen(QHostAddress::LocalHost, 0);
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *s = nextPendingConnection()) {
+                connect(s, &QTcpSocket::readyRead, s, [this, s] {
+                    m_buffers[s] += s->readAll();
+                    if (!m_buffers[s].contains("\r\n\r\n"))
+                        return;
+                    const QList<QByteArray> first = m_buffers[s].split('\n').first().split(' ');
+                    const QByteArray path = first.value(1);
+                    const bool head = first.value(0) == "HEAD";
+                    QByteArray reply;
+                    if (files.contains(path)) {
+                        const QByteArray body = files.value(path);
+                        reply = "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + (head ? QByteArray() : body);
+                    } else {
+                        reply = "HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\nConnection: close\r\n\r\n" + QByteArray(head ? "" : "not found");
+                    }
+                    s->write(reply);
+                    s->disconnectFromHost();
+                });
+                connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+            }
+        });
+    }
+
+private:
+    QHash<QTcpSocket *, QByteArray> m_buffers;
+};
+
+struct StartUp : ::testing::Test
+{
+    TempPlant plant;
+    TinyWeb web;
+    forms::MsgBoxRecorder boxes;
+    platform::ProgramStartRecorder starts;
+    platform::EndProgramRecorder ends;
+    platform::SystemClockRecorder clock;
+    int opened = 0;
+
+    void SetUp() override
+    {
+        plant.create(QStringLiteral("MES_NORVA"));
+        platform::setProgramFolder(plant.folder());
+        platform::setSingleCopyKey(QStringLiteral("norva-test-") + QString::number(QCoreApplication::applicationPid()));
+        write(QStringLiteral("norva-install.ini"),
+              QStringLiteral("[INSTALL]\r\nWebServer=127.0.0.1:%1\r\nDBServer=file:%2\r\n").arg(web.serverPort()).arg(plant.folder()).toUtf8());
+        web.files.insert("/NORVA/Report_NORVA_version.txt", "1.2\r\n");
+        web.files.insert("/RQM/no_photo.gif", "GIF89a-placeholder");
+        FrmSplash::setEntryOpener([this] { ++opened; });
+    }
+
+    void TearDown() override
+    {
+        forms::destroyAllScreens();
+        gGlbl_Conn = db::Connection();
+        gGlbl_Rs = db::Recordset();
+        platform::releaseSingleCopy();
+        platform::setProgramFolder(QString());
+        FrmSplash::setEntryOpener({});
+    }
+
+    void write(const QString &name, const QByteArray &bytes)
+    {
+        QFile f(QDir(plant.folder()).filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+    QByteArray read(const QString &name)
+    {
+        QFile f(QDir(plant.folder()).filePath(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    static QString failure() { return QStringLiteral("서버에 접속할 수 없습니다. 확인하여 주시기 바랍니다.\r\n시스템을 종료합니다."); }
+};
+
+} // namespace
+
+TEST_F(StartUp, WithoutALocalVersionItHandsOverToTheUpdater)
+{
+    FrmSplash &splash = forms::screen<FrmSplash>();
+    splash.load();
+    ASSERT_EQ(starts.calls.size(), 1);
+    EXPECT_EQ(starts.calls[0].path, platform::programPath(QStringLiteral("update")));
+    EXPECT_EQ(ends.calls.size(), 1);
+    EXPECT_TRUE(splash.ended());
+    EXPECT_EQ(read(QStringLiteral("img/no_photo.gif")), QByteArray("GIF89a-placeholder"));
+}
+
+TEST_F(StartUp, AnEmptyLocalVersionFileOrADeadWebServerEndsWithTheTwoLineBox)
+{
+    write(QStringLiteral("Report_NORVA_version.txt"), QByteArray());
+    forms::screen<FrmSplash>().load();
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.last().text, failure());
+    EXPECT_EQ(boxes.last().title, QStringLiteral("에러"));
+    EXPECT_EQ(boxes.last().icon, forms::vbCritical);
+    EXPECT_EQ(ends.calls.size(), 1);
+    EXPECT_TRUE(starts.calls.isEmpty());
+
+    forms::destroyAllScreens();
+    write(QStringLiteral("Report_NORVA_version.txt"), "1.2\r\n");
+    web.close();
+    forms::screen<FrmSplash>().load();
+    EXPECT_EQ(boxes.count(), 2);
+    EXPECT_EQ(boxes.last().text, failure());
+}
+
+TEST_F(StartUp, SettingsAreRewrittenThenReadAndTheBoardOpensAfterConnecting)
+{
+    write(QStringLiteral("Report_NORVA_version.txt"), "1.2\r\n");
+    write(QStringLiteral("conf.ini"), "; plant terminal\r\n[DB_SETTING]\r\nDBNAME=HAND_EDIT\r\nDBPWD=  secret  \r\nCOMGB=7\r\n"
+                                      "[WORK_INFO]\r\nWorkCd= W1 \r\n[OTHER]\r\nkeep=me\r\n");
+    FrmSplash &splash = forms::screen<FrmSplash>();
+    splash.load();
+    EXPECT_FALSE(splash.ended());
+    EXPECT_EQ(gGlbl_DBName, QStringLiteral("MES_NORVA"));
+    EXPECT_EQ(gGlbl_DBUser, QStringLiteral("sa"));
+    EXPECT_EQ(gGlbl_DBPwd, QStringLiteral("secret"));
+    EXPECT_EQ(gGlbl_COMGB, QStringLiteral("7"));
+    EXPECT_EQ(gGlbl_WorkCd, QStringLiteral("W1"));
+    EXPECT_EQ(gGlbl_IMIP, QStringLiteral("file:") + plant.folder());
+    EXPECT_EQ(gGlbl_FTPPort, 21);
+    const QByteArray ini = read(QStringLiteral("conf.ini"));
+    EXPECT_TRUE(ini.startsWith("; plant terminal\r\n[DB_SETTING]\r\nDBNAME=MES_NORVA\r\n"));
+    EXPECT_TRUE(ini.contains("[OTHER]\r\nkeep=me\r\n"));
+    EXPECT_TRUE(splash.view().Timer1->isActive());
+    EXPECT_EQ(splash.view().Timer1->interval(), 1000);
+
+    splash.Timer1_Timer();
+    EXPECT_EQ(opened, 1);
+    EXPECT_FALSE(splash.Loaded());
+    EXPECT_EQ(gGlbl_Conn.State(), db::adStateOpen);
+    EXPECT_TRUE(clock.calls.isEmpty());   // the embedded database's clock is this PC's
+    EXPECT_EQ(gGlbl_Rs.State(), db::adStateClosed);
+    EXPECT_EQ(boxes.count(), 0);
+}
+
+TEST_F(StartUp, AFailedConnectionShowsTwoBoxesAndEndsBeforeTheClock)
+{
+    write(QStringLiteral("Report_NORVA_version.txt"), "1.2\r\n");
+    write(QStringLiteral("norva-install.ini"), QStringLiteral("[INSTALL]\r\nWebServer=127.0.0.1:%1\r\nDBServer=file:%2/missing\r\n")
+                                                   .arg(web.serverPort()).arg(plant.folder()).toUtf8());
+    FrmSplash &splash = forms::screen<FrmSplash>();
+    splash.load();
+    splash.Timer1_Timer();
+    ASSERT_EQ(boxes.count(), 2);
+    EXPECT_TRUE(boxes.boxes()[0].text.startsWith(QStringLiteral("데이타베이스를 OPEN 할수 없습니다.\nCAUSE - ")));
+    EXPECT_EQ(boxes.boxes()[1].text, failure());
+    EXPECT_EQ(ends.calls.size(), 1);
+    EXPECT_EQ(opened, 0);
+}
+
+TEST_F(StartUp, AFailedClockQueryStillOpensTheBoard)
+{
+    write(QStringLiteral("Report_NORVA_version.txt"), "1.2\r\n");
+    FrmSplash &splash = forms::screen<FrmSplash>();
+    splash.load();
+    db::FaultInjection::failCommand(1);
+    splash.Timer1_Timer();
+    db::FaultInjection::clear();
+    EXPECT_EQ(boxes.count(), 1);   // the recordset procedure shows the failure
+    EXPECT_EQ(opened, 1);
+}
