@@ -225,8 +225,8 @@ void Screen::setCaption(const QString &caption)
         w->setWindowTitle(caption);
 }
 
-int Screen::Left() { return window() ? int(pxToTwips(m_window->x())) : 0; }
-int Screen::Top() { return window() ? int(pxToTwips(m_window->y())) : 0; }
+int Screen::Left() { return window() ? int(pxToTwips(m_window->geometry().x())) : 0; }
+int Screen::Top() { return window() ? int(pxToTwips(m_window->geometry().y())) : 0; }
 int Screen::Width() { return window() ? int(pxToTwips(m_window->width())) : 0; }
 int Screen::Height() { return window() ? int(pxToTwips(m_window->height())) : 0; }
 
