@@ -1,14 +1,71 @@
-#include <QApplication>
-#include <QLabel>
+// The client's entry point: wires the screens of the subsystems together and runs start-up.
 
-// The client's entry point: start-up lives in the core; this only creates the application.
+#include "core/FrmSplash.h"
+#include "core/ModFN.h"
+#include "core/installation.h"
+#include "history/frm_S_ImgSHow_One.h"
+#include "production/frm_S_jakupjisi_list.h"
+#include "touch/frmImgShow.h"
+#include "touch/login.h"
+
+#include "platform/forms/fonts.h"
+#include "platform/forms/screen.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QScreen>
+#include <QTimer>
+
+namespace {
+
+// For the demo run and the end-to-end test: NORVA_SCREENSHOT=<file> saves what the display shows
+// NORVA_SCREENSHOT_MS after start (3000 unless set); NORVA_QUIT_AFTER_SCREENSHOT=1 then ends.
+void scheduleScreenshot()
+{
+    const QString file = qEnvironmentVariable("NORVA_SCREENSHOT");
+    if (file.isEmpty())
+        return;
+    const int ms = qEnvironmentVariableIsSet("NORVA_SCREENSHOT_MS") ? qEnvironmentVariableIntValue("NORVA_SCREENSHOT_MS") : 3000;
+    QTimer::singleShot(ms, qApp, [file] {
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        if (QScreen *screen = QGuiApplication::primaryScreen())
+            screen->grabWindow(0).save(file);
+        if (qEnvironmentVariableIntValue("NORVA_QUIT_AFTER_SCREENSHOT") == 1)
+            QCoreApplication::exit(0);
+    });
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Report_NORVA"));
-    QLabel board(QStringLiteral("NORVA 현황판"));
-    board.setWindowTitle(QStringLiteral("NORVA 현황판"));
-    board.resize(1024, 768);
-    board.show();
+    forms::installFontSubstitutions();
+
+    ModFN::setImageViewer(&frmImgShow::showImage);
+    touch::setMasterLoginHash(Installation::read().masterLoginHash);
+    production::registerWorkOrderList();
+    FrmSplash::setEntryOpener([] {
+        switch (Installation::read().entry) {
+        case Installation::EntryScreen::Login:
+            touch::openLogin();
+            break;
+        case Installation::EntryScreen::SiteChoice:
+            touch::openSiteChoice();
+            break;
+        case Installation::EntryScreen::StatusBoard:
+            forms::screen<frm_S_ImgSHow_One>().show();
+            break;
+        }
+    });
+
+    FrmSplash &splash = forms::screen<FrmSplash>();
+    splash.load();
+    if (splash.ended())
+        return 0;
+    splash.show();
+    scheduleScreenshot();
     return app.exec();
 }

@@ -158,7 +158,15 @@ double numberLimit(QStringView maxText, bool *bounded)
 
 QString dateValue(QStringView input)
 {
-    const QString s = input.trimmed().left(10).toString();
+    const QStringView v = input.trimmed();
+    // The common "yyyy-mm-dd" text, read without the general date parser (grids fill thousands).
+    if (v.size() >= 10 && v[4] == u'-' && v[7] == u'-' && allDigits(v.left(4)) && allDigits(v.mid(5, 2)) && allDigits(v.mid(8, 2))
+        && (v.size() == 10 || v[10] == u' ')) {
+        const QDate fast(v.left(4).toInt(), v.mid(5, 2).toInt(), v.mid(8, 2).toInt());
+        if (fast.isValid())
+            return v.left(4).toString() + v.mid(5, 2).toString() + v.mid(8, 2).toString();
+    }
+    const QString s = v.left(10).toString();
     QDate d;
     if (s.size() >= 8 && allDigits(QStringView(s).left(8)))
         d = QDate::fromString(s.left(8), QStringLiteral("yyyyMMdd"));

@@ -1453,6 +1453,10 @@ void fpSpread::repaintAll()
 void fpSpread::applyHeaderSizes()
 {
     QHeaderView *hh = m_view->horizontalHeader();
+    // Setting the default size resizes every column to it, so it comes before the columns' own.
+    const int defaultPx = pixelsForWidth(m_defaultColWidth);
+    if (hh->defaultSectionSize() != defaultPx)
+        hh->setDefaultSectionSize(defaultPx);
     for (int c = 1; c <= MaxCols(); ++c) {
         const int px = pixelsForWidth(ColWidth(c));
         if (hh->sectionSize(c - 1) != px && !m_colHidden[size_t(c)])
@@ -1460,7 +1464,6 @@ void fpSpread::applyHeaderSizes()
         if (hh->isSectionHidden(c - 1) != m_colHidden[size_t(c)])
             hh->setSectionHidden(c - 1, m_colHidden[size_t(c)]);
     }
-    hh->setDefaultSectionSize(pixelsForWidth(m_defaultColWidth));
     int headerPx = 0;
     for (int h = 0; h < ColHeaderRows(); ++h)
         headerPx += pixelsForHeight(RowHeight(kHeaderBase + h));

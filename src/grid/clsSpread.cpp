@@ -1,0 +1,445 @@
+// The wrapper's attaching, sheet set-up, column layout and filling from a query.
+#include "grid/clsSpread.h"
+
+#include "grid/drawing.h"
+
+#include "core/ModDB.h"
+#include "core/ModFN.h"
+#include "core/globals.h"
+
+#include "platform/db/error.h"
+#include "platform/forms/colour.h"
+#include "platform/forms/wait.h"
+
+#include <algorithm>
+#include <vector>
+
+using spread::fpSpread;
+
+namespace {
+
+constexpr int kKeyDelete = 46;
+
+// Rows handed to the grid per bulk write: big enough that the per-call cost vanishes, small
+// enough that the texts of one batch stay a few megabytes at 22 columns.
+constexpr size_t kFillBatchRows = 4096;
+
+// Shows the wait pointer for the life of a fill and restores the default on every way out.
+struct WaitPointer
+{
+    WaitPointer() { forms::setWaitCursor(true); }
+    ~WaitPointer() { forms::setWaitCursor(false); }
+};
+
+// Writes a whole query result into the grid from row 1, field n into column n, in batches of
+// rows; the grid turns each value by its column's cell type. A Null field leaves its cell empty.
+void fillFromResult(fpSpread &s, const db::Result &result)
+{
+    const size_t rows = result.rowCount();
+    const int fields = result.columnCount();
+    if (rows == 0 || fields == 0)
+        return;
+    s.setMaxRows(int(rows));
+    std::vector<QString> values;
+    values.reserve(std::min(rows, kFillBatchRows) * size_t(fields));
+    for (size_t first = 0; first < rows; first += kFillBatchRows) {
+        const size_t count = std::min(kFillBatchRows, rows - first);
+        values.clear();
+        for (size_t r = first; r < first + count; ++r)
+            for (int f = 0; f < fields; ++f)
+                values.push_back(result.isNull(r, f) ? QString() : result.value(r, f).toString());
+        s.FillBlock(1, int(first) + 1, fields, int(count), values);
+    }
+}
+
+} // namespace
+
+clsSpread::clsSpread(QObject *parent) : QObject(parent) {}
+
+clsSpread::~clsSpread() = default;
+
+fpSpread &clsSpread::grid() const
+{
+    Q_ASSERT_X(m_spr, "clsSpread", "no grid attached (Spr)");
+    return *m_spr;
+}
+
+void clsSpread::at(int col, int row)
+{
+    fpSpread &s = grid();
+    s.setBlockMode(false);
+    s.setCol(col);
+    s.setRow(row);
+}
+
+void clsSpread::block(int col, int row, int col2, int row2)
+{
+    fpSpread &s = grid();
+    s.setCol(col);
+    s.setRow(row);
+    s.setCol2(col2);
+    s.setRow2(row2);
+    s.setBlockMode(true);
+}
+
+int clsSpread::colOf(const QString &id) const
+{
+    const int col = grid().GetColFromID(id);
+    return col > 0 ? col : 0;
+}
+
+// ---- attaching ----
+
+void clsSpread::Spr(fpSpread *mSPR)
+{
+    if (m_spr)
+        disconnect(m_spr, nullptr, this, nullptr);
+    m_spr = mSPR;
+    if (!m_spr)
+        return;
+    connect(m_spr, &fpSpread::Click, this, &clsSpread::cSPR_Click);
+    connect(m_spr, &fpSpread::KeyDown, this, &clsSpread::cSPR_KeyDown);
+}
+
+void clsSpread::cSPR_Click(int, int)
+{
+    // The screens handle the click on their own grid.
+}
+
+void clsSpread::cSPR_KeyDown(int KeyCode, int)
+{
+    if (KeyCode != kKeyDelete)
+        return;
+    fpSpread &s = grid();
+    at(s.ActiveCol(), s.ActiveRow());
+    if (!s.Lock() && !s.EditMode())
+        s.setValue(QString());
+}
+
+// ---- sheet set-up ----
+
+void clsSpread::SetInit(int argMaxRow, int argMaxCol, int argRowHeight, int argOperationMode, double argFontSize,
+                        bool argFontBold, bool argHeadInit, bool argUserColAction, const QString &argColHeaderRows,
+                        bool argColUserResize)
+{
+    fpSpread &s = grid();
+    s.setMaxRows(0);
+    s.setMaxCols(0);
+    at(-1, -1);
+
+    s.setColHeaderRows(argColHeaderRows.trimmed().toInt());
+    s.setOperationMode(argOperationMode);
+    s.setSelBackColor(ColorActiveRow);
+    s.setGridColor(forms::color::SysInactiveBorder);
+
+    s.setShadowColor(ColorHeaderFace);
+    s.setShadowDark(ColorHeaderDark);
+    s.setShadowText(0);
+
+    s.setGrayAreaBackColor(ColorWhite);
+    s.setGrayAreaForeColor(ColorBorder);
+    s.setLockForeColor(forms::color::SysInactiveBorder);
+    s.setBackColor(ColorWhite);
+
+    s.setScrollBarExtMode(true);
+    s.setScrollBars(3);
+    s.setScrollBarMaxAlign(true);
+
+    s.setEditModeReplace(true);
+
+    s.setUserResize(argColUserResize ? 1 : 0);
+    s.setArrowsExitEditMode(false);
+    s.setUserColAction(argUserColAction ? 1 : 0);
+
+    s.setMaxRows(argMaxRow);
+    s.setMaxCols(argMaxCol);
+
+    s.setColWidth(0, 5);
+    s.setRowHeight(-1, argRowHeight);
+
+    at(-1, -1);
+    s.setFontSize(argFontSize);
+    s.setFontName(QStringLiteral("arial"));
+    s.setFontBold(argFontBold);
+
+    if (argHeadInit)
+        SetHeadInit(0, 20, true, 60);
+
+    s.SetCellBorder(-1, -1, s.MaxCols(), s.MaxRows(), 16, ColorBorder, 0);
+
+    s.setAllowUserFormulas(true);
+    s.setProcessTab(true);
+    s.setEditEnterAction(2);
+}
+
+void clsSpread::SetHeadInit(int argHeader, double argFontSize, bool argFontBold, int argRowHeight)
+{
+    fpSpread &s = grid();
+    const int row = -1000 + argHeader;
+    at(-1, row);
+    s.setFontSize(argFontSize);
+    s.setFontBold(argFontBold);
+    s.setRowHeight(row, argRowHeight);
+}
+
+void clsSpread::SetHeadInitRow(int argHeader, double argFontSize, bool argFontBold, int argColWidth)
+{
+    fpSpread &s = grid();
+    const int col = -1000 + argHeader;
+    at(col, -1);
+    s.setFontSize(argFontSize);
+    s.setFontBold(argFontBold);
+    s.setColWidth(col, argColWidth);
+}
+
+// ---- columns ----
+
+void clsSpread::SetColType(int argCol, const QString &argHeadName, const QString &argColID, int argColWidth,
+                           const QString &argCellTag, int argCellType, int argMaxLength, int argDecPlaces,
+                           bool argShowSep, int argHalign, int argValign, bool argColHidden, bool argLock,
+                           bool argPopup, bool argMultiLine, quint32, const QString &argSpreadHeader)
+{
+    fpSpread &s = grid();
+    at(argCol, argSpreadHeader.trimmed().toInt());
+    s.setText(argHeadName);
+
+    at(argCol, -1);
+    s.setColID(argColID);
+    s.setColHidden(argColHidden);
+    s.setColWidth(argCol, argColWidth);
+    s.setCellTag(argCellTag);
+    s.setCellType(argCellType);
+
+    switch (argCellType) {
+    case spread::CellTypeNumber:
+        s.setTypeNumberMax(QString(std::max(0, argMaxLength), QLatin1Char('9')));
+        s.setTypeNumberDecPlaces(argDecPlaces);
+        s.setTypeNumberShowSep(argShowSep);
+        break;
+    case spread::CellTypeEdit:
+        s.setTypeMaxEditLen(argMaxLength);
+        s.setTypeEditMultiLine(argMultiLine);
+        break;
+    case spread::CellTypeTime:
+        s.setTypeTime24Hour(1);
+        break;
+    default:
+        break;
+    }
+
+    s.setTypeHAlign(argHalign);
+    s.setTypeVAlign(argValign);
+
+    if (!argLock)
+        s.setBackColor(ColorEditable);
+    if (argPopup)
+        s.setBackColor(ColorPopup);
+    s.setLock(argLock);
+}
+
+void clsSpread::SetCellType(int Col, int Row, int argCellType)
+{
+    DrawingOff off(grid());
+    at(Col, Row);
+    grid().setCellType(argCellType);
+}
+
+void clsSpread::SetCboAddList(int Col, int Row, const QString &argList, int argWidth)
+{
+    DrawingOff off(grid());
+    at(Col, Row);
+    if (!argList.trimmed().isEmpty())
+        grid().setTypeComboBoxList(argList);
+    if (argWidth > 0)
+        grid().setTypeComboBoxWidth(argWidth);
+}
+
+void clsSpread::SetCboClsList(int Col, int Row)
+{
+    DrawingOff off(grid());
+    at(Col, Row);
+    grid().setTypeComboBoxClear(true);
+}
+
+void clsSpread::SetHAlign(int Col, int Row, int argAlign)
+{
+    DrawingOff off(grid());
+    at(Col, Row);
+    grid().setTypeHAlign(argAlign);
+}
+
+void clsSpread::SetVAlign(int Col, int Row, int argAlign)
+{
+    DrawingOff off(grid());
+    at(Col, Row);
+    grid().setTypeVAlign(argAlign);
+}
+
+void clsSpread::SetAlign(int Col, int Col2, int Row, int Row2, int argValign, int argHalign)
+{
+    DrawingOff off(grid());
+    block(Col, Row, Col2, Row2);
+    grid().setTypeHAlign(argHalign);
+    grid().setTypeVAlign(argValign);
+    grid().setBlockMode(false);
+}
+
+void clsSpread::SetFormula(int Col, int Row, const QString &argFormula)
+{
+    DrawingOff off(grid());
+    at(Col, Row);
+    grid().setFormula(argFormula);
+}
+
+void clsSpread::SetLock(int Col, int Row, int Col2, int Row2, bool argLock)
+{
+    fpSpread &s = grid();
+    DrawingOff off(s);
+    block(Col, Row, Col2, Row2);
+    s.setLock(argLock);
+    if (argLock) {
+        s.setBackColor(ColorWhite);
+    } else {
+        // Each column by its own key tag; -1 on either side means every column.
+        const bool every = Col == -1 || Col2 == -1;
+        const int first = every ? 1 : std::min(Col, Col2);
+        const int last = every ? s.MaxCols() : std::max(Col, Col2);
+        for (int c = first; c <= last; ++c) {
+            at(c, -1);
+            const bool key = s.CellTag() == QLatin1String("PK");
+            block(c, Row, c, Row2);
+            s.setBackColor(key ? ColorWhite : ColorEditable);
+            s.setForeColor(ColorText);
+        }
+    }
+    s.setBlockMode(false);
+}
+
+void clsSpread::SetAllLock(bool argLock)
+{
+    SetLock(-1, -1, -1, -1, argLock);
+}
+
+void clsSpread::SetDataFillEvent(int Col, bool argRaiseEvent)
+{
+    at(Col, -1);
+    grid().setDataFillEvent(argRaiseEvent);
+}
+
+void clsSpread::SetColHidden(int argCol, bool argVisible)
+{
+    at(argCol, -1);
+    grid().setColHidden(argVisible);
+}
+
+void clsSpread::SetRowHidden(int argRow, bool argVisible)
+{
+    at(-1, argRow);
+    grid().setRowHidden(argVisible);
+}
+
+void clsSpread::SetRowHidden2(int Row, int Row2, bool argVisible)
+{
+    DrawingOff off(grid());
+    block(-1, Row, -1, Row2);
+    grid().setRowHidden(argVisible);
+    grid().setBlockMode(false);
+}
+
+void clsSpread::SetRowMerge(int Row, int argMerge)
+{
+    at(-1, Row);
+    grid().setRowMerge(argMerge);
+}
+
+void clsSpread::SetColMerge(int Col, int argMerge)
+{
+    at(Col, -1);
+    grid().setColMerge(argMerge);
+}
+
+void clsSpread::SPCellSpan(const QString &argColID, int argRow, const QString &argStr, const QString &argSpreadHeader,
+                           const QString &argROW2)
+{
+    const int col = argColID.trimmed().toInt();
+    const int row = argSpreadHeader.trimmed().toInt();
+    grid().AddCellSpan(col, row, argRow, argROW2.trimmed().toInt());
+    at(col, row);
+    grid().setText(argStr);
+}
+
+void clsSpread::SetFocus(int Col, int Row)
+{
+    grid().SetActiveCell(Col, Row);
+    grid().setMoveActiveOnFocus(true);
+}
+
+// ---- filling ----
+
+int clsSpread::SetbindRS(const QString &argSql, const QString &argCaption)
+{
+    fpSpread &s = grid();
+    WaitPointer wait;
+
+    // A closed link is opened again first, as every database procedure does; only when that
+    // fails is the list left as it is (the connect has told the user why).
+    if (gGlbl_Conn.State() != db::adStateOpen) {
+        if (!ModDB::gfDBConnect())
+            return -99;
+        forms::setWaitCursor(true);
+    }
+
+    try {
+        gGlbl_Conn.setDefaultDatabase(gGlbl_DBName);
+        // The shared recordset starts fresh: one left open by an earlier reader must not fail
+        // the fill.
+        gGlbl_Rs = db::Recordset();
+        gGlbl_Rs.Open(argSql, gGlbl_Conn);
+        if (gGlbl_Rs.State() != db::adStateOpen)
+            throw db::Error(db::errc::ObjectClosed,
+                            QStringLiteral("Operation is not allowed when the object is closed."));
+
+        {
+            DrawingOff off(s);
+            s.setDAutoCellTypes(false);
+            s.setDAutoHeadings(false);
+            s.setDAutoSizeCols(0);
+            s.setMaxRows(0);
+            fillFromResult(s, gGlbl_Rs.result());
+        }
+        const int rows = s.MaxRows();
+        gGlbl_Rs.Close();
+        return rows;
+    } catch (const db::Error &e) {
+        const ModFN::ErrInfo err(e);
+        gGlbl_Rs = db::Recordset();
+        forms::setWaitCursor(false);
+        if (err.Number == db::errc::LinkLost)
+            ModDB::gfDBConnect();
+        ModFN::gsErrLog(err, err.Description, argCaption);
+        return 0;
+    }
+}
+
+void clsSpread::fillSpread(const QString &argSql)
+{
+    fpSpread &s = grid();
+    s.setMaxRows(0);
+    db::Recordset rs;
+    rs.Open(argSql, gGlbl_Conn);
+    {
+        DrawingOff off(s);
+        const qint64 count = rs.State() == db::adStateOpen ? rs.RecordCount() : 0;
+        for (qint64 i = 1; i <= count; ++i) {
+            s.setRow(int(i));
+            s.setMaxRows(s.MaxRows() + 1);
+            for (int j = 1; j <= s.MaxCols(); ++j) {
+                s.setCol(j);
+                s.setValue(rs.Fields(j - 1).toString());
+            }
+            rs.MoveNext();
+        }
+    }
+    if (rs.State() == db::adStateOpen)
+        rs.Close();
+}

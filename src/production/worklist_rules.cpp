@@ -1,0 +1,96 @@
+#include "production/worklist_rules.h"
+
+#include "core/ModFN.h"
+
+namespace production {
+
+QString statusText(const QString &endYn)
+{
+    if (endYn == QLatin1String("3"))
+        return QStringLiteral("완료");
+    if (endYn == QLatin1String("2"))
+        return QStringLiteral("진행중");
+    if (endYn == QLatin1String("1"))
+        return QStringLiteral("미완료");
+    return {};
+}
+
+QString shiftText(const std::optional<QString> &juyaGubun)
+{
+    if (!juyaGubun || *juyaGubun == QLatin1String("1"))
+        return QStringLiteral("주간");
+    if (*juyaGubun == QLatin1String("0"))
+        return QStringLiteral("야간");
+    return {};
+}
+
+std::optional<forms::ColorValue> rowColorForStatus(const QString &statusText)
+{
+    if (statusText == QStringLiteral("완료"))
+        return RowFinishedColor;
+    if (statusText == QStringLiteral("진행중"))
+        return RowRunningColor;
+    return std::nullopt;
+}
+
+BankFill planBank(int rows, int capacity)
+{
+    BankFill fill;
+    fill.shown = qBound(0, rows, capacity);
+    fill.leftOff = qMax(0, rows - capacity);
+    return fill;
+}
+
+int chosenButton(const QList<BankButton> &bank)
+{
+    for (int i = int(bank.size()) - 1; i >= 0; --i)
+        if (bank[i].visible && bank[i].backColor == forms::color::ButtonChosen)
+            return i;
+    return -1;
+}
+
+QString bannerText(const QString &process, const QString &equipment)
+{
+    if (equipment.isEmpty())
+        return process;
+    const QString inParens = QLatin1Char('(') + equipment + QLatin1Char(')');
+    return process.isEmpty() ? inParens : process + QLatin1Char(' ') + inParens;
+}
+
+QString nextDailyNumber(const QString &day, const QString &maxNumber)
+{
+    if (maxNumber.isEmpty())
+        return day + QStringLiteral("001");
+    if (maxNumber.size() != day.size() + 3 || !maxNumber.startsWith(day))
+        return {};
+    bool ok = false;
+    const int last = maxNumber.right(3).toInt(&ok);
+    if (!ok || last < 0 || last >= MaxOrdersPerDay)
+        return {};
+    return day + QStringLiteral("%1").arg(last + 1, 3, 10, QLatin1Char('0'));
+}
+
+QString planDayColumn(const QDate &day)
+{
+    return QStringLiteral("day_") + QString::number(day.day());
+}
+
+double registeredOrderQty(double remainingPlan)
+{
+    return remainingPlan > 0 ? remainingPlan : 1;
+}
+
+QString likeContainsText(const QString &typed)
+{
+    QString out;
+    out.reserve(typed.size() + 8);
+    for (const QChar c : typed) {
+        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('['))
+            out += QLatin1Char('[') + c + QLatin1Char(']');
+        else
+            out += c;
+    }
+    return ModFN::gfSqlQuote(out);
+}
+
+} // namespace production
