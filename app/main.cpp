@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QScreen>
 #include <QTimer>
@@ -31,6 +32,12 @@ void scheduleScreenshot()
         QDir().mkpath(QFileInfo(file).absolutePath());
         if (QScreen *screen = QGuiApplication::primaryScreen())
             screen->grabWindow(0).save(file);
+        // Beside the picture, the names of the windows it shows, for the end-to-end test.
+        QFile list(file + QStringLiteral(".windows"));
+        if (list.open(QIODevice::WriteOnly))
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->isVisible())
+                    list.write(w->objectName().toUtf8() + (w->inherits("QMessageBox") ? " (message box)" : "") + '\n');
         if (qEnvironmentVariableIntValue("NORVA_QUIT_AFTER_SCREENSHOT") == 1)
             QCoreApplication::exit(0);
     });

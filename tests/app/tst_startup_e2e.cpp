@@ -122,6 +122,12 @@ TEST_F(Installation, StartUpConnectsAndShowsTheStatusBoard)
                    QStringLiteral("NORVA_QUIT_AFTER_SCREENSHOT=1")}),
               0);
     EXPECT_TRUE(QFile::exists(shot));
+    QFile windows(shot + QStringLiteral(".windows"));
+    ASSERT_TRUE(windows.open(QIODevice::ReadOnly));
+    const QByteArray shown = windows.readAll();
+    EXPECT_TRUE(shown.contains("frm_S_ImgSHow_One")) << shown.toStdString();
+    EXPECT_FALSE(shown.contains("message box")) << shown.toStdString();
+    EXPECT_FALSE(shown.contains("FrmSplash")) << shown.toStdString();
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("update.log"))));
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("img/no_photo.gif"))));
     // No failure was logged on the way.

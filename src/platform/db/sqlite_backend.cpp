@@ -1,6 +1,7 @@
 #include "platform/db/backend.h"
 #include "platform/db/error.h"
 #include "platform/db/tsql.h"
+#include "platform/system/process.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,7 +13,8 @@ namespace db {
 
 namespace {
 
-// The embedded backend: "Server=file:<folder>" names a folder of databases, one file
+// The embedded backend: "Server=file:<folder>" names a folder of databases (relative to the
+// program folder), one file
 // "<name>.db" each. The default-database switch opens that file; the global temporary tables
 // live in "tempdb.db" of the same folder, attached as schema "tempdb", so another program of
 // the terminal can create them.
@@ -30,7 +32,7 @@ public:
             throw Error(errc::LinkLost, QStringLiteral("The embedded database needs Server=file:<folder>."), true);
         QString folder = server.mid(5);
         if (QFileInfo(folder).isRelative())
-            folder = QDir(QCoreApplication::applicationDirPath()).filePath(folder);
+            folder = QDir(platform::programFolder()).filePath(folder);
         if (!QFileInfo(folder).isDir())
             throw Error(errc::LinkLost, QStringLiteral("The database folder \"%1\" does not exist.").arg(folder), true);
         m_folder = QDir(folder).absolutePath();
