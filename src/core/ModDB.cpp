@@ -9,6 +9,8 @@
 
 #include <QCoreApplication>
 
+#include <optional>
+
 namespace ModDB {
 
 namespace {
@@ -102,56 +104,53 @@ bool gfExecTrans(const QString &sql, db::Connection &conn, const QString &locati
     return gfExecBatch(QStringList{sql}, conn, location);
 }
 
-bool gfExecBatch(const QStringList &sqls, db::Connection &conn, const QString &location)
+// Runs the list in one transaction. With `rows` set, a statement that affects any other number
+// of rows is refused like a failure, but the operator sees nothing from here: the caller shows
+// its own message and the log gets only the location.
+namespace {
+struct WrongCount
 {
-    g_lastFailed = true;
-    WaitPointer wait;
-    reconnectIfClosed(conn);
-    try {
-        conn.BeginTrans();
-        for (const QString &sql : sqls)
-            conn.Execute(sql);
-        conn.CommitTrans();
-    } catch (const db::Error &e) {
-        const ModFN::ErrInfo err(e);
-        rollbackQuietly(conn);
-        forms::setWaitCursor(false);
-        ModFN::gsErrLog(err, err.Description, location);
-        return false;
-    }
-    g_lastFailed = false;
-    return true;
-}
+};
+} // namespace
 
-bool gfExecBatchCount(const QStringList &sqls, db::Connection &conn, const QString &location, qint16 rows)
+static bool execList(const QStringList &sqls, db::Connection &conn, const QString &location, std::optional<qint16> rows)
 {
     g_lastFailed = true;
     WaitPointer wait;
     reconnectIfClosed(conn);
+    ModFN::ErrInfo err;
+    QString message;
     try {
         conn.BeginTrans();
         for (const QString &sql : sqls) {
             qint64 affected = 0;
             conn.Execute(sql, &affected);
-            if (affected != rows) {
-                // A wrong count is refused like a failure, but the operator sees nothing from
-                // here: the caller shows its own message, the log gets only the location.
-                rollbackQuietly(conn);
-                forms::setWaitCursor(false);
-                ModFN::gsErrLog(ModFN::ErrInfo(), QString(), location);
-                return false;
-            }
+            if (rows && affected != *rows)
+                throw WrongCount();
         }
         conn.CommitTrans();
+        g_lastFailed = false;
+        return true;
     } catch (const db::Error &e) {
-        const ModFN::ErrInfo err(e);
-        rollbackQuietly(conn);
-        forms::setWaitCursor(false);
-        ModFN::gsErrLog(err, err.Description, location);
-        return false;
+        err = ModFN::ErrInfo(e);
+        message = err.Description;
+    } catch (const WrongCount &) {
+        // the wrong count: error number 0 and no message
     }
-    g_lastFailed = false;
-    return true;
+    rollbackQuietly(conn);
+    forms::setWaitCursor(false);
+    ModFN::gsErrLog(err, message, location);
+    return false;
+}
+
+bool gfExecBatch(const QStringList &sqls, db::Connection &conn, const QString &location)
+{
+    return execList(sqls, conn, location, std::nullopt);
+}
+
+bool gfExecBatchCount(const QStringList &sqls, db::Connection &conn, const QString &location, qint16 rows)
+{
+    return execList(sqls, conn, location, rows);
 }
 
 QList<db::Value> gfGetRowArray(const QString &sql, db::Connection &conn, const QString &location)

@@ -1,16 +1,16 @@
 #pragma once
 
-#include <QColor>
+// The grid paints with the program's one colour conversion (stored values 0x00BBGGRR, the top
+// bit naming a system colour).
+
+#include "platform/forms/colour.h"
 
 namespace spread {
 
-// Colours are kept as the stored values the screens use: 0x00BBGGRR, or, with the top bit set,
-// the index of a system colour (0x80000000 + index). This is the one place that turns them into
-// screen colours and back.
-QColor toQColor(quint32 stored);
-quint32 fromQColor(const QColor &colour);
+inline QColor toQColor(quint32 stored) { return forms::toQColor(stored); }
+inline quint32 fromQColor(const QColor &colour) { return forms::toColorValue(colour); }
 
 inline constexpr quint32 kSystemColourFlag = 0x80000000u;
-inline bool isSystemColour(quint32 stored) { return (stored & kSystemColourFlag) != 0; }
+inline bool isSystemColour(quint32 stored) { return forms::isSystemColor(stored); }
 
 } // namespace spread
