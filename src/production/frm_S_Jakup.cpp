@@ -131,16 +131,16 @@ void frm_S_Jakup::Command14_Click()
 bool frm_S_Jakup::lsInsert(sql::NewOrder order)
 {
     const QString day = QString(order.jisiDate).remove(QLatin1Char('-'));
-    gGlbl_Sql = sql::maxOrderNumber(day);
-    const QString highest = ModDB::gfGetValue(gGlbl_Sql, gGlbl_Conn, QString()).toString();
-    if (ModDB::gfLastFailed()) {
-        touch::showMessage001(QStringLiteral("저장 실패"));
-        return false;
-    }
-    order.prodNo = nextDailyNumber(day, highest);
-    if (order.prodNo.isEmpty()) {
+    gGlbl_Sql = sql::nextOrderNumber(day);
+    order.prodNo = ModDB::gfGetValue(gGlbl_Sql, gGlbl_Conn, QString()).toString();
+    const DailyNumber number = ModDB::gfLastFailed() ? DailyNumber::Malformed : checkDailyNumber(day, order.prodNo);
+    if (number == DailyNumber::DayFull) {
         touch::showMessage001(QStringLiteral("오늘 등록할 수 있는 작업지시 %1건이 모두 등록되었습니다.")
                                   .arg(MaxOrdersPerDay));
+        return false;
+    }
+    if (number != DailyNumber::Usable) {
+        touch::showMessage001(QStringLiteral("저장 실패"));
         return false;
     }
     gGlbl_SqlBatch.last() = sql::insertOrder(order);

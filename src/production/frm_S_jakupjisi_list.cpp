@@ -262,13 +262,7 @@ void frm_S_jakupjisi_list::fillBank(ButtonArray &bank, bool found, const QString
         }
     }
     closeSharedRs();
-    // A hidden button keeps nothing of an earlier fill: no caption, no tag.
-    for (int i = filled; i < capacity; ++i) {
-        TouchButton *b = bank(i);
-        b->setVisible(false);
-        b->setCaption(QString());
-        b->setTag(QString());
-    }
+    hideFrom(bank, filled);
     const BankFill plan = planBank(rows, capacity);
     if (plan.leftOff > 0 && !overflowLogged)
         logQuietly(QStringLiteral("%1: %2 of %3 rows left off (%4 buttons)")
@@ -278,6 +272,17 @@ void frm_S_jakupjisi_list::fillBank(ButtonArray &bank, bool found, const QString
                        .arg(capacity),
                    kCaption);
     overflowLogged = plan.leftOff > 0;
+}
+
+void frm_S_jakupjisi_list::hideFrom(ButtonArray &bank, int first)
+{
+    // A hidden button keeps nothing of an earlier fill: no caption, no tag.
+    for (int i = first; i < bank.count(); ++i) {
+        TouchButton *b = bank(i);
+        b->setVisible(false);
+        b->setCaption(QString());
+        b->setTag(QString());
+    }
 }
 
 void frm_S_jakupjisi_list::paintBank(ButtonArray &bank, ColorValue colour)
@@ -354,8 +359,7 @@ void frm_S_jakupjisi_list::btnFind_Click()
     lsProcessButtons();
     paintBank(*v.btnEquipment, color::ButtonPlain);
     paintBank(*v.btnEquipment2, color::ButtonPlain);
-    for (TouchButton *b : v.btnEquipment2->items())
-        b->setVisible(false);
+    hideFrom(*v.btnEquipment2, 0);
     v.lblWC_name->setCaption(v.btnFind->Caption());
 }
 

@@ -123,6 +123,8 @@ private:
     // Closes the recordset.
     void fillBank(forms::ButtonArray &bank, bool found, const QString &codeField, const QString &nameField,
                   bool emptyCodeHidesAll, bool &overflowLogged);
+    // Hides the buttons of a bank from index `first` on, with their captions and tags.
+    void hideFrom(forms::ButtonArray &bank, int first);
     void paintBank(forms::ButtonArray &bank, forms::ColorValue colour);
     int chosenIndex(forms::ButtonArray &bank);
     // Gives the chosen colour to the visible buttons whose tag is `code`, the plain colour to

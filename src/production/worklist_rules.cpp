@@ -57,17 +57,15 @@ QString bannerText(const QString &process, const QString &equipment)
     return process.isEmpty() ? inParens : process + QLatin1Char(' ') + inParens;
 }
 
-QString nextDailyNumber(const QString &day, const QString &maxNumber)
+DailyNumber checkDailyNumber(const QString &day, const QString &number)
 {
-    if (maxNumber.isEmpty())
-        return day + QStringLiteral("001");
-    if (maxNumber.size() != day.size() + 3 || !maxNumber.startsWith(day))
-        return {};
-    bool ok = false;
-    const int last = maxNumber.right(3).toInt(&ok);
-    if (!ok || last < 0 || last >= MaxOrdersPerDay)
-        return {};
-    return day + QStringLiteral("%1").arg(last + 1, 3, 10, QLatin1Char('0'));
+    if (number.size() != day.size() + 3 || !number.startsWith(day))
+        return DailyNumber::Malformed;
+    const QString last = number.right(3);
+    for (const QChar c : last)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return DailyNumber::Malformed;
+    return last == QLatin1String("000") ? DailyNumber::DayFull : DailyNumber::Usable;
 }
 
 QString planDayColumn(const QDate &day)

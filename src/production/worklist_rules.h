@@ -62,10 +62,16 @@ QString bannerText(const QString &process, const QString &equipment);
 
 inline constexpr int MaxOrdersPerDay = 999;
 
-// The next running number of a day: `day` as yyyymmdd followed by three digits, one above the
-// highest number of that day (`maxNumber`, "" when the day has none). Empty when the day is
-// full (the 999th number is taken) or the highest number is not of that form.
-QString nextDailyNumber(const QString &day, const QString &maxNumber);
+// What the numbering query gave for the next order of `day` (yyyymmdd). The query adds one to
+// the last three digits of the day's highest number and keeps three of them, so after "999" it
+// gives "000", which would repeat the day's keys: that day is full.
+enum class DailyNumber
+{
+    Usable,      // the day followed by "001" to "999"
+    DayFull,     // the day followed by "000"
+    Malformed,   // anything else: no number to register under
+};
+DailyNumber checkDailyNumber(const QString &day, const QString &number);
 
 // The column of the monthly plan that holds the plan of `day`: "day_" and the day of the
 // month without a leading zero.

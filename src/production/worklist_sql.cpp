@@ -186,11 +186,11 @@ QString registrationProducts(const QString &processCode, const QString &equipmen
 {
     QStringList l{
         QStringLiteral("SELECT"),
-        QStringLiteral("    B_C.car_code as 차종코드,"),
-        QStringLiteral("    B_C.car_name as 차종명,"),
-        QStringLiteral("    B_ET.product_code as product_code,"),
-        QStringLiteral("    B_PM.pumbun as 품번,"),
-        QStringLiteral("    B_PM.product_name as 품명,"),
+        QStringLiteral("    B_C.car_code,"),
+        QStringLiteral("    B_C.car_name,"),
+        QStringLiteral("    B_PM.product_code,"),
+        QStringLiteral("    B_PM.pumbun,"),
+        QStringLiteral("    B_PM.product_name,"),
         QStringLiteral("    CASE WHEN ISNULL(S_PT.jisi_su,0) - ISNULL(P_SM.qty,0)> 0 THEN ISNULL(S_PT.jisi_su,0) - ISNULL(P_SM.qty,0)"),
         QStringLiteral("    ELSE 0 END as jisi_su"),
         QStringLiteral("FROM B_EQUIPMENT_TIME B_ET"),
@@ -215,9 +215,14 @@ QString registrationProducts(const QString &processCode, const QString &equipmen
     return lines(l);
 }
 
-QString maxOrderNumber(const QString &day)
+QString nextOrderNumber(const QString &day)
 {
-    return lines({QStringLiteral(" select MAX(prod_no)"), QStringLiteral(" From B_JAKUPJISI_MASTER"),
+    const QString next = QStringLiteral(
+        "left(MAX(prod_no),8) + Right('000' + Cast(right(Max(prod_no),3) + 1 as varchar(10)),3)");
+    return lines({QStringLiteral(" select  CASE wHEN ") + next,
+                  QStringLiteral("   IS NULL THEN '") + q(day) + QStringLiteral("001' ELSE ") + next
+                      + QStringLiteral(" END"),
+                  QStringLiteral(" From B_JAKUPJISI_MASTER"),
                   QStringLiteral(" Where PROD_NO like '") + q(day) + QStringLiteral("%'")});
 }
 

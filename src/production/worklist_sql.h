@@ -47,8 +47,10 @@ QString recordOfOrder(const QString &seq);
 QString registrationProducts(const QString &processCode, const QString &equipmentCode, const QDate &today,
                              const QString &pumbun);
 
-// The highest order number of a day (yyyymmdd).
-QString maxOrderNumber(const QString &day);
+// The next order number of a day (yyyymmdd), formed by the database: the day's highest number
+// with its last three digits increased by one and padded to three, or the day and "001" when
+// the day has none yet.
+QString nextOrderNumber(const QString &day);
 
 // The values of a new work order.
 struct NewOrder

@@ -66,6 +66,7 @@ TEST_F(Registration, NumbersEachDayFromItsHighestOrder)
         {nullptr, "20240315001"},                 // the first of a date
         {"20240315001", "20240315002"},
         {"20240315009", "20240315010"},
+        {"20240315099", "20240315100"},
         {"20240314005", "20240315001"},           // another day's numbers do not count
     };
     for (const Case &c : cases) {
@@ -90,8 +91,15 @@ TEST_F(Registration, RefusesTheThousandthOrderOfADay)
 {
     exec(QStringLiteral("INSERT INTO B_JAKUPJISI_MASTER (prod_no, seq) VALUES ('20240315999','20240315999001');"));
     messagesExpected = true;
+    list().show();   // loaded beforehand: the message dialog places itself by it
     frm_S_Jakup &reg = open(QStringLiteral("P10"), QStringLiteral("M01"));
     reg.cmdSave_Click();
+    // The number comes from the database's own numbering expression, which turns 999 into 000.
+    EXPECT_EQ(gGlbl_Sql,
+              QStringLiteral("\n select  CASE wHEN left(MAX(prod_no),8) + Right('000' + Cast(right(Max(prod_no),3) + 1 as varchar(10)),3)"
+                             "\n   IS NULL THEN '20240315001' ELSE left(MAX(prod_no),8) + Right('000' + Cast(right(Max(prod_no),3) + 1 as varchar(10)),3) END"
+                             "\n From B_JAKUPJISI_MASTER"
+                             "\n Where PROD_NO like '20240315%'"));
     ASSERT_EQ(msgs.texts.size(), 1);
     EXPECT_TRUE(msgs.last().contains(QStringLiteral("999"))) << msgs.last().toStdString();
     EXPECT_EQ(prodNos(), QStringList{QStringLiteral("20240315999/20240315999001")}) << "nothing written, no 000";

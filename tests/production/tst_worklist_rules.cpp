@@ -60,15 +60,15 @@ TEST(WorklistRules, Banner)
 TEST(WorklistRules, DailyNumbering)
 {
     const QString d = QStringLiteral("20240105");
-    struct Case { const char *max; const char *next; };
-    for (const Case c : {Case{"", "20240105001"}, Case{"20240105001", "20240105002"},
-                         Case{"20240105009", "20240105010"}, Case{"20240105099", "20240105100"},
-                         Case{"20240105998", "20240105999"},
-                         Case{"20240105999", ""},        // the day is full: never wraps to 000
-                         Case{"20240104007", ""},        // not of that day
-                         Case{"2024010500A", ""},        // not three digits
-                         Case{"202401050001", ""}}) {    // not eleven characters
-        EXPECT_EQ(nextDailyNumber(d, QString::fromUtf8(c.max)), QString::fromUtf8(c.next)) << c.max;
+    struct Case { const char *number; DailyNumber check; };
+    for (const Case c : {Case{"20240105001", DailyNumber::Usable}, Case{"20240105010", DailyNumber::Usable},
+                         Case{"20240105999", DailyNumber::Usable},
+                         Case{"20240105000", DailyNumber::DayFull},     // what the query makes of "999" + 1
+                         Case{"", DailyNumber::Malformed},
+                         Case{"20240104007", DailyNumber::Malformed},   // not of that day
+                         Case{"2024010500A", DailyNumber::Malformed},   // not three digits
+                         Case{"202401050001", DailyNumber::Malformed}}) {
+        EXPECT_EQ(checkDailyNumber(d, QString::fromUtf8(c.number)), c.check) << c.number;
     }
 }
 

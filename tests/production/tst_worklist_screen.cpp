@@ -195,12 +195,17 @@ TEST_F(WorkList, ProcessAndEquipmentTouchesNarrowTheList)
     EXPECT_TRUE(shown(*v().btnEquipment2).isEmpty());
     EXPECT_EQ(v().ss->MaxRows(), 2);
 
+    list().btnEquipment_Click(indexOf(*v().btnEquipment, QStringLiteral("조립")));
     list().btnFind_Click();
     EXPECT_EQ(v().ss->MaxRows(), 3);
     EXPECT_TRUE(chosen(*v().btnEquipment).isEmpty());
     EXPECT_TRUE(shown(*v().btnEquipment2).isEmpty());
+    for (forms::TouchButton *b : v().btnEquipment2->items()) {
+        EXPECT_EQ(b->Caption(), QString()) << "a hidden button keeps no caption, " << b->Index();
+        EXPECT_EQ(b->Tag(), QString()) << "nor a tag, " << b->Index();
+    }
     EXPECT_EQ(v().lblWC_name->Caption(), QStringLiteral("작업 전체조회"));
-    EXPECT_EQ(list().lvJakup_procode, QStringLiteral("P10")) << "the refresh keeps the hand-over values";
+    EXPECT_EQ(list().lvJakup_procode, QStringLiteral("P20")) << "the refresh keeps the hand-over values";
 }
 
 TEST_F(WorkList, ARowTouchMarksItsButtonsAndBannerOnly)
