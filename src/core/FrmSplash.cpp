@@ -13,7 +13,6 @@
 #include "platform/system/process.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -114,10 +113,8 @@ void FrmSplash::lsVersionCheck()
     // The placeholder picture: failures reach only the downloader's events.
     v.DN->setUrl(Installation::webAddress(inst, QStringLiteral("/RQM/no_photo.gif")));
     v.DN->GetFileInformation();
-    if (v.DN->FileSize() > 0) {
-        QDir().mkpath(platform::programPath(QStringLiteral("img")));
+    if (v.DN->FileSize() > 0)
         v.DN->setSaveLocation(platform::programPath(QStringLiteral("img/no_photo.gif")));
-    }
     v.DN->DownLoad();
     QCoreApplication::processEvents();
 

@@ -751,7 +751,7 @@ void DownLoadControl::DownLoad()
 {
     if (!transferMayStart())
         return;
-    const qint64 pieceSize = std::max(m_CHUNK, 1);
+    const qint64 pieceSize = m_CHUNK;
     QString target = m_SaveLocation;
     if (m_KeepType) {
         const auto kept = downloader::lsKeepTypePath(m_Url, m_SaveLocation);
@@ -804,7 +804,7 @@ void DownLoadControl::DLResume()
 {
     if (!transferMayStart())
         return;
-    const qint64 pieceSize = std::max(m_CHUNK, 1);
+    const qint64 pieceSize = m_CHUNK;
     const QFileInfo info(m_SaveLocation);
     if (m_SaveLocation.isEmpty() || !info.isFile()) {
         Q_EMIT DLError(QStringLiteral("Resume File Not Found!"));

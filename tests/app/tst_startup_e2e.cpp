@@ -56,6 +56,7 @@ struct Installation : ::testing::Test
                                     {QStringLiteral("--dir"), dir.filePath(QStringLiteral("data")), QStringLiteral("--db"),
                                      QStringLiteral("MES_NORVA"), QStringLiteral("create"), QStringLiteral("--demo")}),
                   0);
+        QDir(dir.path()).mkdir(QStringLiteral("img"));   // the installation's picture folder
         write(QStringLiteral("norva-install.ini"),
               QStringLiteral("[INSTALL]\r\nWebServer=127.0.0.1:%1\r\nDBServer=file:data\r\n").arg(web.serverPort()).toUtf8());
         write(QStringLiteral("update"), "#!/bin/sh\necho started > \"$(dirname \"$0\")/update.log\"\n");

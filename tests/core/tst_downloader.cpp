@@ -280,15 +280,17 @@ TEST_F(DownloaderTest, StartUpRoadWritesTheWholeFileWithEveryEventInOrder)
 
 TEST_F(DownloaderTest, PiecesFollowTheBodyWhateverItsFraming)
 {
-    const struct { const char *name; int size; int chunk; bool chunkedBody; QStringList received; } cases[] = {
+    const struct { const char *name; int size; int chunk; bool chunkedBody; QStringList received; bool completes = true; } cases[] = {
         // A short last piece of two bytes or more is followed by one empty piece; one of a
         // single byte ends the body by itself.
         {"full last piece", 2048, 1024, false, {"1024", "2048", "2048"}},
         {"one-byte last piece", 2049, 1024, false, {"1024", "2048", "2049"}},
         {"chunked framing", 2500, 1024, true, {"1024", "2048", "2500", "2500"}},
         {"piece size of one byte", 4, 1, false, {"1", "2", "3", "4"}},
-        {"piece size below one", 3, 0, true, {"1", "2", "3"}},
-        {"empty body", 0, 1024, false, {}},
+        // An empty first piece makes a rate of 0, which the time left cannot divide by: a
+        // piece size of 0 asks for nothing, and an empty body gives nothing.
+        {"piece size of nothing", 3, 0, true, {}, false},
+        {"empty body", 0, 1024, false, {}, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -308,13 +310,13 @@ TEST_F(DownloaderTest, PiecesFollowTheBodyWhateverItsFraming)
         dl.setSaveLocation(target);
         dl.DownLoad();
         EXPECT_EQ(log.of(QStringLiteral("RecievedBytes")), c.received);
-        if (c.size > 0) {
+        if (c.completes) {
             EXPECT_EQ(log.of(QStringLiteral("Percent")).last(), QStringLiteral("100"));
             EXPECT_EQ(log.count(QStringLiteral("DLComplete")), 1);
             EXPECT_EQ(readFile(target), body);
         } else {
-            // An empty first piece makes a rate of 0, which the time left cannot divide by.
             EXPECT_EQ(log.of(QStringLiteral("DLECode")), QStringList{QStringLiteral("1")});
+            EXPECT_TRUE(log.of(QStringLiteral("Rate")).isEmpty());
         }
     }
 }

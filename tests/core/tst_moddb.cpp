@@ -6,12 +6,15 @@
 #include "platform/system/process.h"
 
 #include "platform/forms/msgbox.h"
+#include "platform/forms/wait.h"
 #include "../support/temp_plant.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+
+#include <functional>
 
 using forms::MsgBoxRecorder;
 using testing_support::TempPlant;
@@ -124,6 +127,15 @@ TEST_F(Core, BatchFailingInItsLastStatementLeavesTheDatabaseAsItWas)
     EXPECT_EQ(count(), 2);
 }
 
+TEST_F(Core, AnEmptySlotFailsTheWholeList)
+{
+    const QStringList sqls{QStringLiteral("DELETE FROM t WHERE id = 1"), QString()};
+    EXPECT_FALSE(ModDB::gfExecBatch(sqls, gGlbl_Conn, QStringLiteral("frm")));
+    EXPECT_EQ(count(), 2);
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.last().text, QStringLiteral("Command text was not set for the command object."));
+}
+
 TEST_F(Core, LostLinkAsksToReconnectBeforeTheFailureMessage)
 {
     db::FaultInjection::dropLinkAt(1);   // the statement finds the link gone
@@ -147,6 +159,32 @@ TEST_F(Core, FailedReconnectStillLogsAndReturnsFalse)
     ASSERT_GE(boxes.count(), 2);
     EXPECT_TRUE(boxes.boxes().at(0).text.startsWith(QStringLiteral("데이타베이스를 OPEN 할수 없습니다.\nCAUSE - ")));
     EXPECT_TRUE(log().contains("ERR LOCATION : loc / "));
+}
+
+TEST_F(Core, TransactionsAndTheConnectEndOnTheDefaultPointerWhileQueriesLeaveItAlone)
+{
+    forms::setWaitCursor(true);
+    EXPECT_EQ(ModDB::gfGetValue(QStringLiteral("SELECT id FROM t WHERE id = 1"), gGlbl_Conn).toString(), QStringLiteral("1"));
+    EXPECT_EQ(ModDB::gfGetRowArray(QStringLiteral("SELECT id FROM t WHERE id = 1"), gGlbl_Conn).size(), 1);
+    EXPECT_TRUE(ModDB::gfExists(QStringLiteral("SELECT id FROM t"), gGlbl_Conn, true));
+    EXPECT_TRUE(forms::waitCursor());
+
+    struct Case { const char *what; std::function<bool()> run; bool result; };
+    const Case cases[] = {
+        {"one statement", [] { return ModDB::gfExecTrans(QStringLiteral("UPDATE t SET name = 'b' WHERE id = 1"), gGlbl_Conn); }, true},
+        {"failing list", [] { return ModDB::gfExecBatch({QStringLiteral("UPDATE nowhere SET x = 1")}, gGlbl_Conn, QStringLiteral("l")); }, false},
+        {"wrong count", [] { return ModDB::gfExecBatchCount({QStringLiteral("DELETE FROM t WHERE id = 9")}, gGlbl_Conn, QStringLiteral("l"), 1); }, false},
+        {"counted list", [] { return ModDB::gfExecBatchCount({QStringLiteral("DELETE FROM t WHERE id = 2")}, gGlbl_Conn, QStringLiteral("l"), 1); }, true},
+        {"failing query", [] { return ModDB::gfExists(QStringLiteral("SELECT nope FROM t"), gGlbl_Conn, false); }, false},
+        {"connect", [] { return ModDB::gfDBConnect(); }, true},
+        {"failed connect", [] { gGlbl_DBName = QStringLiteral("None"); return ModDB::gfDBConnect(); }, false},
+    };
+    for (const Case &c : cases) {
+        forms::setWaitCursor(true);
+        EXPECT_EQ(c.run(), c.result) << c.what;
+        EXPECT_FALSE(forms::waitCursor()) << c.what;
+    }
+    EXPECT_EQ(gGlbl_Rs.State(), db::adStateClosed);   // the failed existence query left it closed
 }
 
 TEST_F(Core, LogEntryShapes)

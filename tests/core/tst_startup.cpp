@@ -16,6 +16,8 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -93,6 +95,7 @@ struct StartUp : ::testing::Test
     {
         plant.create(QStringLiteral("MES_NORVA"));
         platform::setProgramFolder(plant.folder());
+        QDir(plant.folder()).mkdir(QStringLiteral("img"));   // as the installation leaves it
         platform::setSingleCopyKey(QStringLiteral("norva-test-") + QString::number(QCoreApplication::applicationPid()));
         write(QStringLiteral("norva-install.ini"),
               QStringLiteral("[INSTALL]\r\nWebServer=127.0.0.1:%1\r\nDBServer=file:%2\r\n").arg(web.serverPort()).arg(plant.folder()).toUtf8());
@@ -214,4 +217,56 @@ TEST_F(StartUp, AFailedClockQueryStillOpensTheBoard)
     db::FaultInjection::clear();
     EXPECT_EQ(boxes.count(), 1);   // the recordset procedure shows the failure
     EXPECT_EQ(opened, 1);
+}
+
+TEST_F(StartUp, ASecondCopyEndsWithoutTouchingTheSettingsFile)
+{
+    QLockFile running(platform::singleCopyLockPath());   // the copy that runs already
+    ASSERT_TRUE(running.tryLock(0));
+    forms::screen<FrmSplash>().load();
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.last().text, QStringLiteral("이미 실행중입니다."));
+    EXPECT_EQ(boxes.last().title, QStringLiteral("알림"));
+    EXPECT_EQ(boxes.last().icon, forms::vbInformation);
+    EXPECT_EQ(ends.calls.size(), 1);
+    EXPECT_FALSE(QFile::exists(QDir(plant.folder()).filePath(QStringLiteral("conf.ini"))));
+    EXPECT_TRUE(web.files.contains("/RQM/no_photo.gif"));
+    EXPECT_TRUE(read(QStringLiteral("img/no_photo.gif")).isEmpty());   // nothing fetched either
+}
+
+TEST_F(StartUp, AnUpdaterThatCannotBeStartedEndsWithTheTwoLineBox)
+{
+    starts.result = false;
+    FrmSplash &splash = forms::screen<FrmSplash>();
+    splash.load();
+    ASSERT_EQ(starts.calls.size(), 1);
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.last().text, failure());
+    EXPECT_EQ(ends.calls.size(), 1);
+    EXPECT_TRUE(splash.ended());
+}
+
+TEST_F(StartUp, AMissingPictureFolderIsNotMadeAndStartUpGoesOn)
+{
+    QDir(plant.folder()).rmdir(QStringLiteral("img"));
+    write(QStringLiteral("Report_NORVA_version.txt"), "1.2\r\n");
+    FrmSplash &splash = forms::screen<FrmSplash>();
+    splash.load();
+    EXPECT_FALSE(splash.ended());
+    EXPECT_EQ(boxes.count(), 0);   // the downloader reports it through its events only
+    EXPECT_FALSE(QFileInfo::exists(QDir(plant.folder()).filePath(QStringLiteral("img"))));
+    EXPECT_TRUE(splash.view().Timer1->isActive());
+}
+
+TEST_F(StartUp, AnUnwritableProgramFolderReadsTheDefaults)
+{
+    platform::setProgramFolder(QDir(plant.folder()).filePath(QStringLiteral("missing")));
+    Modini::gsIniWriteDefault();
+    Modini::gsIniRead();
+    EXPECT_EQ(gGlbl_DBName, QStringLiteral("None"));
+    EXPECT_EQ(gGlbl_DBUser, QStringLiteral("None"));
+    EXPECT_EQ(gGlbl_DBPwd, QString());
+    EXPECT_EQ(gGlbl_IMIP, QString());
+    EXPECT_EQ(gGlbl_FTPPort, 0);
+    EXPECT_FALSE(QFile::exists(Modini::iniPath()));
 }

@@ -116,6 +116,9 @@ Result Connection::Execute(const QString &sql, qint64 *recordsAffected)
 {
     try {
         Backend &b = backend();
+        // An empty slot of a statement list is an error, not a statement that changes nothing.
+        if (sql.trimmed().isEmpty())
+            throw Error(errc::NoCommandText, QStringLiteral("Command text was not set for the command object."));
         FaultInjection::beforeCommand(*this);
         Result r = b.execute(sql);
         if (recordsAffected)

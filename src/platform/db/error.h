@@ -12,6 +12,7 @@ constexpr long LinkLost = -2147467259;          // 0x80004005: generic failure, 
 constexpr long SqlError = -2147217900;          // 0x80040E14: the statement failed on the server
 constexpr long CantConvert = -2147217913;       // 0x80040E07: conversion failed (SQL Server message 245)
 constexpr long Timeout = -2147217871;           // 0x80040E31: query time-out expired
+constexpr long NoCommandText = -2147217908;     // 0x80040E0C: no command text was set
 constexpr long NoCurrentRecord = -2146825267;   // 0x800A0BCD (3021): BOF or EOF is true
 constexpr long ItemNotFound = -2146825023;      // 0x800A0CC1 (3265): no field of that name or ordinal
 constexpr long ObjectOpen = -2146824583;        // 0x800A0E79 (3705): the object is open
