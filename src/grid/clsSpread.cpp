@@ -111,6 +111,10 @@ void clsSpread::cSPR_KeyDown(int KeyCode, int)
     if (KeyCode != kKeyDelete)
         return;
     fpSpread &s = grid();
+    // The row-header cell can be the active one (after InsertRow, or SetFocus on column 0): it
+    // holds the row's edit marker, which the key never touches.
+    if (s.ActiveCol() < 1 || s.ActiveRow() < 1)
+        return;
     at(s.ActiveCol(), s.ActiveRow());
     if (!s.Lock() && !s.EditMode())
         s.setValue(QString());

@@ -485,6 +485,18 @@ TEST_F(Grid, DeleteKeyEmptiesAnUnlockedCellOutsideEditing)
     pressDelete();
     s.setEditMode(false);
     EXPECT_EQ(s.GetText(3, 1), u"5");
+
+    // The row-header cell is active after a row is inserted (and on the boards after a search):
+    // Delete there leaves the edit marker alone.
+    spr.SetFocus(1, 1);
+    spr.InsertRow();
+    ASSERT_EQ(s.ActiveCol(), 0);
+    pressDelete();
+    EXPECT_EQ(s.GetText(0, 2), kNew);
+    s.SetText(0, 1, kChanged);
+    spr.SetFocus(0, 1);
+    pressDelete();
+    EXPECT_EQ(s.GetText(0, 1), kChanged);
 }
 
 TEST_F(Grid, BlinkingOnALentTimer)
@@ -647,8 +659,7 @@ TEST_F(Bound, FillSpreadRecordByRecord)
     EXPECT_TRUE(s.ReDraw());
 }
 
-// Waits for the grid to keep explicit widths when its header is laid out again (today every
-// shown column falls back to the default width at the next header change).
+// The widths of the layout survive the header being laid out again by later column settings.
 TEST_F(Grid, ColumnsKeepTheWidthsOfTheLayout)
 {
     const int widths[] = {12, 14, 10, 10, 12};

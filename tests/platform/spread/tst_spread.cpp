@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
@@ -221,6 +222,45 @@ TEST_F(Grid, NumberCellsKeepPlainValuesAndShowFormattedText)
     s.SetText(4, 1, QStringLiteral("18:30"));
     EXPECT_EQ(s.sheet().value(4, 1), u"183000");
     EXPECT_EQ(s.GetText(4, 1), u"18:30");
+}
+
+// A date cell reads the same input the same way whether it is typed, written or bulk-filled.
+TEST_F(Grid, DateCellsReadEveryDateFormAndRefuseTheRest)
+{
+    struct DateCase {
+        const char *input;
+        const char *value;
+    };
+    const DateCase cases[] = {
+        {"2026-12-16", "20261216"},
+        {" 2026-12-16 ", "20261216"},
+        {"2026-12-16 10:20:30", "20261216"},
+        {"2026-12-16T10:20:30.000", "20261216"},
+        {"2026/12/16", "20261216"},
+        {"2026.12.16", "20261216"},
+        {"20261216", "20261216"},
+        {"2024-02-29", "20240229"},
+        {"2026-02-29", ""},
+        {"2026-13-01", ""},
+        {"2026-2-3", ""},
+        {"2026-12-1x", ""},
+        {"언젠가", ""},
+        {"", ""},
+    };
+    column(3, spread::CellTypeDate);
+    s.setMaxRows(int(std::size(cases)));
+    std::vector<QString> fill;
+    for (const DateCase &c : cases) {
+        SCOPED_TRACE(c.input);
+        s.SetText(3, 1, QString::fromUtf8(c.input));
+        EXPECT_EQ(s.sheet().value(3, 1), QString::fromUtf8(c.value));
+        EXPECT_EQ(s.GetText(3, 1), *c.value ? QDate::fromString(QString::fromUtf8(c.value), u"yyyyMMdd").toString(u"yyyy-MM-dd")
+                                            : QString());
+        fill.push_back(QString::fromUtf8(c.input));
+    }
+    s.FillBlock(3, 1, 1, int(fill.size()), fill);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(s.sheet().value(3, int(i) + 1), QString::fromUtf8(cases[i].value)) << cases[i].input;
 }
 
 TEST_F(Grid, InsertAndDeleteMoveRowsAndKeepTheCount)
