@@ -88,12 +88,17 @@ public:
     void cmdshift_Click() { apply(alphaShift); }
     void lsClearResult() { apply(alphaClearResult); }
 
-    // Shows the keypad modally with every typed character shown as "*" (a password).
+    // Shows the keypad modally with every typed character shown as "*" (a password), also when
+    // something has loaded it beforehand; a later plain showing shows the text again.
     void showModalMasked()
     {
         m_masked = true;
+        if (this->Loaded())
+            applyMask();
         this->showModal();
         m_masked = false;
+        if (this->Loaded())
+            applyMask();
     }
 
 protected:
@@ -118,10 +123,11 @@ protected:
         lvLower = false;
         lvShiftCnt = 2;
         lvPoint = QStringLiteral("0");
-        this->view().Text2->setPasswordChar(m_masked ? QLatin1Char('*') : QChar());
+        applyMask();
     }
 
 private:
+    void applyMask() { this->view().Text2->setPasswordChar(m_masked ? QLatin1Char('*') : QChar()); }
     template <class F>
     void apply(F f)
     {

@@ -155,10 +155,6 @@ LogInView::LogInView(QDialog *w)
     txt_member_code = placeLoginBox(w, "txt_member_code", 4920, 10);
     txt_member_pass = placeLoginBox(w, "txt_member_pass", 6240, 8);
     txt_member_pass->setPasswordChar(QLatin1Char('*'));
-    // The password character comes from a style sheet, which hides the palette's back colour:
-    // the style sheet carries it too.
-    txt_member_pass->setStyleSheet(txt_member_pass->styleSheet()
-                                   + QStringLiteral(" QLineEdit { background-color: %1; }").arg(toQColor(kBoxGrey).name()));
 
     btn_ok = place<TouchButton>(w, QStringLiteral("btn_ok"), 1200, 7440, 3495, 1245);
     btn_ok->setCaption(QStringLiteral("로그인"));

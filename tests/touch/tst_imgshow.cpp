@@ -2,6 +2,7 @@
 
 #include "core/ModFN.h"
 
+#include "platform/forms/design.h"
 #include "platform/forms/screen.h"
 #include "platform/forms/testkit.h"
 
@@ -32,6 +33,10 @@ TEST_F(Viewer, ShowsAnyPictureAt10000TwipsAndReplacesItWhenShownAgain)
     EXPECT_NEAR(v.Width(), 10000, 15);
     EXPECT_NEAR(v.Height(), 10000, 15);
     EXPECT_NEAR(v.Left(), 1000, 15);
+    // The picture covers the window (from its design place 2, 2).
+    const QRect img = forms::geometryTwips(v.view().img);
+    EXPECT_NEAR(img.width(), 10000, 30);
+    EXPECT_NEAR(img.height(), 10000, 30);
     v.setLeft(3000);
     QPixmap big(800, 600);
     big.fill(Qt::blue);

@@ -169,6 +169,16 @@ TEST_F(Keypads, MaskedShowingHidesTheTypedText)
     });
     pad.showModalMasked();
     EXPECT_EQ(pad.KEYPAD_no, QStringLiteral("P1"));
+    // Loaded beforehand (a caller read its display), the masked showing still masks.
+    EXPECT_EQ(pad.display(), QString());
+    ASSERT_TRUE(pad.Loaded());
+    forms::testkit::whenModal([](QWidget *modal) {
+        clickNamed(modal, QStringLiteral("cmd2"));
+        EXPECT_EQ(modal->findChild<QLineEdit *>(QStringLiteral("Text2"))->displayText(), QStringLiteral("*"));
+        clickNamed(modal, QStringLiteral("Command13"));
+    });
+    pad.showModalMasked();
+    EXPECT_EQ(pad.KEYPAD_no, QStringLiteral("2"));
     // The next plain showing is not masked.
     forms::testkit::whenModal([](QWidget *modal) {
         EXPECT_EQ(modal->findChild<QLineEdit *>(QStringLiteral("Text2"))->echoMode(), QLineEdit::Normal);

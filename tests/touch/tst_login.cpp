@@ -306,6 +306,12 @@ TEST_F(Login, EntryScreensAtTheirDesignPlaces)
     EXPECT_EQ(l.window()->geometry(), forms::twipsToPx(QRect(4080, 2100, 9840, 10785)));
     EXPECT_EQ(l.view().txt_member_code->MaxLength(), 10);
     EXPECT_EQ(l.view().txt_member_pass->MaxLength(), 8);
+    // Both boxes show the light grey and the same face; the password box shows "*".
+    l.view().txt_member_pass->setText(QStringLiteral("12"));
+    EXPECT_EQ(l.view().txt_member_pass->displayText(), QStringLiteral("**"));
+    for (forms::TextBox *box : {l.view().txt_member_code, l.view().txt_member_pass})
+        EXPECT_EQ(box->grab().toImage().pixelColor(2, 2), QColor(0xE5, 0xE5, 0xE5)) << box->objectName().toStdString();
+    EXPECT_EQ(l.view().txt_member_pass->font(), l.view().txt_member_code->font());
     // The digit pad lies outside the visible area.
     EXPECT_GE(l.view().fpBtn_1->operator()(1)->x(), l.window()->width());
     openSiteChoice();

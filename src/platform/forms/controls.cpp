@@ -1,14 +1,36 @@
 #include "platform/forms/controls.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QProxyStyle>
 
 namespace forms {
 
 namespace {
 // Smallest key a finger hits reliably: about 9 mm on a 96 dpi panel.
 constexpr int kFingerPx = 36;
+
+// The application's style with one password character of its own.
+class PasswordCharStyle : public QProxyStyle
+{
+public:
+    PasswordCharStyle(QChar c, QObject *owner) : QProxyStyle(QApplication::style()->name()), m_char(c)
+    {
+        setParent(owner);
+    }
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_LineEdit_PasswordCharacter)
+            return m_char.unicode();
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+
+private:
+    QChar m_char;
+};
 } // namespace
 
 void setPaletteColor(QWidget *w, QPalette::ColorRole role, ColorValue v)
@@ -155,13 +177,21 @@ void TextBox::setMaxLength(int chars)
 
 void TextBox::setPasswordChar(QChar c)
 {
+    // The line edit takes its mask from the style's password-character hint whenever its style
+    // changes; a style of the box's own answers that hint and leaves everything else, colours
+    // included, to the application's style.
+    QStyle *previous = m_passwordStyle;
+    m_passwordStyle = nullptr;
     if (c.isNull()) {
         setEchoMode(QLineEdit::Normal);
-        setStyleSheet(QString());
-        return;
+        if (previous)
+            setStyle(nullptr);
+    } else {
+        m_passwordStyle = new PasswordCharStyle(c, this);
+        setStyle(m_passwordStyle);
+        setEchoMode(QLineEdit::Password);
     }
-    setEchoMode(QLineEdit::Password);
-    setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: %1; }").arg(c.unicode()));
+    delete previous;
 }
 
 void TextBox::applyColors()

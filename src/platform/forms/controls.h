@@ -167,6 +167,7 @@ protected:
 
 private:
     int m_maxLength = 0;
+    QStyle *m_passwordStyle = nullptr; // the box's own style while it has a password character
 };
 
 // A shape: a rectangle, oval or rounded rectangle with a border, filled with FillColor when its

@@ -206,3 +206,32 @@ TEST(TextBox, LockedBoxTakesOnlyTheProgramsTextAndMasksPasswords)
     EXPECT_EQ(t->Text(), QStringLiteral("abcdefgh"));
     EXPECT_EQ(t->displayText(), QStringLiteral("********"));
 }
+
+TEST(TextBox, PasswordCharacterKeepsTheBackColour)
+{
+    QWidget window;
+    window.resize(400, 200);
+    auto *t = place<TextBox>(&window, QStringLiteral("txt"), 240, 600, 3975, 960);
+    t->setBorder(false);
+    t->setBackColor(15066597); // 0xE5E5E5
+    t->setText(QStringLiteral("ab1"));
+    window.show();
+    const auto corner = [t] { return t->grab().toImage().pixelColor(2, 2); };
+    const QColor plain = corner();
+    ASSERT_EQ(plain, QColor(0xE5, 0xE5, 0xE5));
+
+    const struct
+    {
+        QChar mask;
+        const char *shown;
+    } rows[] = {{QLatin1Char('*'), "***"}, {QLatin1Char('#'), "###"}, {QChar(), "ab1"}, {QLatin1Char('*'), "***"}};
+    for (const auto &row : rows) {
+        t->setPasswordChar(row.mask);
+        EXPECT_EQ(t->displayText(), QString::fromLatin1(row.shown)) << row.shown;
+        EXPECT_EQ(corner(), plain) << row.shown;
+        EXPECT_EQ(t->Text(), QStringLiteral("ab1"));
+    }
+    // A colour set after the password character shows too.
+    t->setBackColor(color::White);
+    EXPECT_EQ(corner(), QColor(Qt::white));
+}
