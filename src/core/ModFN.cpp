@@ -71,6 +71,11 @@ void gsErrLog(const ErrInfo &err, const QString &message, const QString &locatio
         forms::MsgBox(message, forms::vbOKOnly, QStringLiteral("Report_NORVA"));
     forms::setWaitCursor(false);
 
+    gsLogEntry(err, message, location);
+}
+
+void gsLogEntry(const ErrInfo &err, const QString &message, const QString &location)
+{
     const QDateTime now = platform::Clock::now();
     QFile file(errLogPath(now.date()));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))

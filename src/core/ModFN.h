@@ -32,6 +32,10 @@ bool gfOpenRs(const QString &sql, bool bDiscard = false);
 // shows the message, and appends an entry to the month's log file in the program folder.
 void gsErrLog(const ErrInfo &err, const QString &message, const QString &location);
 
+// Appends one entry to the month's log file and nothing else: no box, no reconnect question.
+// The logger's last step, also used where a screen notes something the operator need not see.
+void gsLogEntry(const ErrInfo &err, const QString &message, const QString &location);
+
 // The text of one log entry (without the line end the file adds).
 QString errLogEntry(const ErrInfo &err, const QString &message, const QString &location, const QDateTime &at);
 QString errLogPath(const QDate &day);

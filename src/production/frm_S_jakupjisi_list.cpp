@@ -77,10 +77,7 @@ void placeBank(ButtonArray &bank, QWidget *band, int count, std::initializer_lis
 // cannot act on but the plant's support should see.
 void logQuietly(const QString &message, const QString &location)
 {
-    const QDateTime now = platform::Clock::now();
-    QFile file(ModFN::errLogPath(now.date()));
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
-        file.write((ModFN::errLogEntry(ModFN::ErrInfo(), message, location, now) + QStringLiteral("\r\n")).toUtf8());
+    ModFN::gsLogEntry(ModFN::ErrInfo(), message, location);
 }
 
 // Whether a button query ran or failed; a failure has been shown and logged already.
