@@ -7,7 +7,7 @@
 
 #include "platform/forms/msgbox.h"
 #include "platform/forms/wait.h"
-#include "../support/temp_plant.h"
+#include "../support/shared_db.h"
 
 #include <gtest/gtest.h>
 
@@ -34,21 +34,13 @@ struct Core : ::testing::Test
         plant.exec(QStringLiteral("MES_NORVA"),
                    QStringLiteral("CREATE TABLE t (id INTEGER, name TEXT COLLATE SQLSERVER_CI);"
                                   "INSERT INTO t VALUES (1, 'a'), (2, NULL);"));
-        platform::setProgramFolder(plant.folder());
         platform::Clock::setFixed(QDateTime(QDate(2026, 12, 31), QTime(23, 59, 58)));
-        gGlbl_IMIP = QStringLiteral("file:") + plant.folder();
-        gGlbl_DBUser = QStringLiteral("sa");
-        gGlbl_DBPwd = QString();
-        gGlbl_DBName = QStringLiteral("MES_NORVA");
-        gGlbl_Rs = db::Recordset();
-        ASSERT_TRUE(ModDB::gfDBConnect());
+        ASSERT_TRUE(testing_support::openShared(plant));
     }
 
     void TearDown() override
     {
-        gGlbl_Rs = db::Recordset();
-        gGlbl_Conn = db::Connection();
-        db::FaultInjection::clear();
+        testing_support::closeShared();
         platform::Clock::reset();
         platform::setProgramFolder(QString());
     }

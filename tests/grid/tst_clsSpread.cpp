@@ -10,7 +10,7 @@
 #include "platform/system/clock.h"
 #include "platform/system/process.h"
 
-#include "../support/temp_plant.h"
+#include "../support/shared_db.h"
 
 #include <gtest/gtest.h>
 
@@ -541,19 +541,12 @@ protected:
                    QStringLiteral("CREATE TABLE lots (code TEXT, lot TEXT, qty NUMERIC, emp TEXT, day TEXT);"
                                   "INSERT INTO lots VALUES ('b', 'L2', 2500, NULL, '2026-12-02'),"
                                   " ('a', 'L1', 1234567, '홍길동', '2026-12-01');"));
-        platform::setProgramFolder(plant.folder());
         platform::Clock::setFixed(QDateTime(QDate(2026, 12, 16), QTime(9, 0)));
-        gGlbl_IMIP = QStringLiteral("file:") + plant.folder();
-        gGlbl_DBUser = QStringLiteral("sa");
-        gGlbl_DBName = QStringLiteral("MES_NORVA");
-        gGlbl_Rs = db::Recordset();
-        ASSERT_TRUE(ModDB::gfDBConnect());
+        ASSERT_TRUE(testing_support::openShared(plant));
     }
     void TearDown() override
     {
-        gGlbl_Rs = db::Recordset();
-        gGlbl_Conn = db::Connection();
-        db::FaultInjection::clear();
+        testing_support::closeShared();
         platform::Clock::reset();
         platform::setProgramFolder(QString());
     }

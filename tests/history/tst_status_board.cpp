@@ -10,7 +10,7 @@
 #include "platform/system/clock.h"
 #include "platform/system/process.h"
 
-#include "../support/temp_plant.h"
+#include "../support/shared_db.h"
 
 #include <gtest/gtest.h>
 
@@ -59,20 +59,13 @@ protected:
             " ('P1', '86510-A1', '범퍼 커버', 'A급', 'K1'), ('P2', '86520-B1', '그릴', 'B급', 'K2'),"
             " ('P3', '86530-C1', '차종없음', '-', 'K9');"
             "INSERT INTO B_EMPLOYEE (employee_no, employee_name) VALUES ('E1', '홍길동');"));
-        platform::setProgramFolder(plant.folder());
         platform::Clock::setFixed(QDateTime(kToday, QTime(10, 20, 30)));
-        gGlbl_IMIP = QStringLiteral("file:") + plant.folder();
-        gGlbl_DBUser = QStringLiteral("sa");
-        gGlbl_DBName = QStringLiteral("MES_NORVA");
-        gGlbl_Rs = db::Recordset();
-        ASSERT_TRUE(ModDB::gfDBConnect());
+        ASSERT_TRUE(testing_support::openShared(plant));
     }
     void TearDown() override
     {
         forms::destroyAllScreens();
-        gGlbl_Rs = db::Recordset();
-        gGlbl_Conn = db::Connection();
-        db::FaultInjection::clear();
+        testing_support::closeShared();
         platform::Clock::reset();
         platform::setProgramFolder(QString());
     }
