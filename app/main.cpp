@@ -21,13 +21,14 @@
 namespace {
 
 // For the demo run and the end-to-end test: NORVA_SCREENSHOT=<file> saves what the display shows
-// NORVA_SCREENSHOT_MS after start (3000 unless set); NORVA_QUIT_AFTER_SCREENSHOT=1 then ends.
+// NORVA_SCREENSHOT_MS after start-up has opened its entry screen (1000 unless set);
+// NORVA_QUIT_AFTER_SCREENSHOT=1 then ends the program.
 void scheduleScreenshot()
 {
     const QString file = qEnvironmentVariable("NORVA_SCREENSHOT");
     if (file.isEmpty())
         return;
-    const int ms = qEnvironmentVariableIsSet("NORVA_SCREENSHOT_MS") ? qEnvironmentVariableIntValue("NORVA_SCREENSHOT_MS") : 3000;
+    const int ms = qEnvironmentVariableIsSet("NORVA_SCREENSHOT_MS") ? qEnvironmentVariableIntValue("NORVA_SCREENSHOT_MS") : 1000;
     QTimer::singleShot(ms, qApp, [file] {
         QDir().mkpath(QFileInfo(file).absolutePath());
         if (QScreen *screen = QGuiApplication::primaryScreen())
@@ -66,6 +67,7 @@ int main(int argc, char **argv)
             forms::screen<frm_S_ImgSHow_One>().show();
             break;
         }
+        scheduleScreenshot();
     });
 
     FrmSplash &splash = forms::screen<FrmSplash>();
@@ -73,6 +75,5 @@ int main(int argc, char **argv)
     if (splash.ended())
         return 0;
     splash.show();
-    scheduleScreenshot();
     return app.exec();
 }

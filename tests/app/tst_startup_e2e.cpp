@@ -119,7 +119,7 @@ TEST_F(Installation, StartUpConnectsAndShowsTheStatusBoard)
 {
     write(QStringLiteral("Report_NORVA_version.txt"), "1.0\r\n");
     const QString shot = dir.filePath(QStringLiteral("screens/board.png"));
-    EXPECT_EQ(run({QStringLiteral("NORVA_SCREENSHOT=") + shot, QStringLiteral("NORVA_SCREENSHOT_MS=2500"),
+    EXPECT_EQ(run({QStringLiteral("NORVA_SCREENSHOT=") + shot, QStringLiteral("NORVA_SCREENSHOT_MS=500"),
                    QStringLiteral("NORVA_QUIT_AFTER_SCREENSHOT=1")}),
               0);
     EXPECT_TRUE(QFile::exists(shot));
