@@ -768,7 +768,15 @@ fpSpread::fpSpread(QWidget *parent) : QWidget(parent)
     applyHeaderSizes();
 }
 
-fpSpread::~fpSpread() = default;
+fpSpread::~fpSpread()
+{
+    // The view and its model read the sheet, which is a member: they must go while it lives,
+    // not later in the widget's own destructor (closing a top-level grid repaints its headers).
+    delete m_view;
+    m_view = nullptr;
+    delete m_model;
+    m_model = nullptr;
+}
 
 QTableView *fpSpread::view() const { return m_view; }
 

@@ -525,3 +525,23 @@ TEST_F(Grid, BulkFillTurnsValuesByColumnTypeInEitherOrder)
 }
 
 } // namespace
+
+// Closing a shown top-level grid as it is destroyed lays out its headers once more; they must
+// not read the sheet after it is gone.
+TEST(GridLifetime, AShownGridWithHeadersCanBeDestroyedAtAnyMoment)
+{
+    for (int i = 0; i < 40; ++i) {
+        auto *g = new fpSpread;
+        g->setMaxCols(5);
+        g->setMaxRows(3);
+        for (int c = 1; c <= 5; ++c)
+            g->SetText(c, 0, QStringLiteral("머리 %1\r\n둘째 줄").arg(c));
+        g->resize(400, 200);
+        g->show();
+        if (i % 2)
+            QCoreApplication::processEvents();
+        g->setColWidth(2, 30 + i);   // a pending layout of the headers
+        delete g;
+    }
+    SUCCEED();
+}
