@@ -3,7 +3,6 @@
 #include "platform/db/tsql.h"
 #include "platform/system/process.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
