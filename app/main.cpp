@@ -1,14 +1,10 @@
-// The client's entry point: wires the screens of the subsystems together and runs start-up.
+// The client's entry point: wires the screens of the subsystems together (client.cpp) and runs
+// start-up.
+
+#include "client.h"
 
 #include "core/FrmSplash.h"
-#include "core/ModFN.h"
-#include "core/installation.h"
-#include "history/frm_S_ImgSHow_One.h"
-#include "production/frm_S_jakupjisi_list.h"
-#include "touch/frmImgShow.h"
-#include "touch/login.h"
 
-#include "platform/forms/fonts.h"
 #include "platform/forms/screen.h"
 
 #include <QApplication>
@@ -49,24 +45,9 @@ void scheduleScreenshot()
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Report_NORVA"));
-    forms::installFontSubstitutions();
-
-    ModFN::setImageViewer(&frmImgShow::showImage);
-    touch::setMasterLoginHash(Installation::read().masterLoginHash);
-    production::registerWorkOrderList();
+    client::setUp(app);
     FrmSplash::setEntryOpener([] {
-        switch (Installation::read().entry) {
-        case Installation::EntryScreen::Login:
-            touch::openLogin();
-            break;
-        case Installation::EntryScreen::SiteChoice:
-            touch::openSiteChoice();
-            break;
-        case Installation::EntryScreen::StatusBoard:
-            forms::screen<frm_S_ImgSHow_One>().show();
-            break;
-        }
+        client::openEntryScreen();
         scheduleScreenshot();
     });
 

@@ -55,6 +55,7 @@ CountdownView::CountdownView(QDialog *w, int secondsHeight)
     Lb_Sec->setForeColor(color::Red);
     Lb_Sec->setCaption(QStringLiteral("5"));
     Command14 = placeKey(w, QStringLiteral("Command14"), 8400, 360, 2220, 1500, face::cancel);
+    Command14->setAccessibleName(QStringLiteral("취소"));   // the word its picture shows
     Timer2 = new Timer(w, QStringLiteral("Timer2"), 1000, true);
 }
 

@@ -52,6 +52,7 @@ Msg001View::Msg001View(QDialog *w)
 {
     Lb_msg = placeMessage(w, QRect(360, 165, 4695, 1455), QStringLiteral("======================"));
     Command14 = placeKey(w, QStringLiteral("Command14"), 5280, 240, 2220, 1500, face::confirm);
+    Command14->setAccessibleName(QStringLiteral("확인"));   // the word its picture shows
 }
 
 frm_MSG_001::frm_MSG_001() : Form(dialogDesign("frm_MSG_001", 7710, 1965, kLightRed)) {}
@@ -86,6 +87,9 @@ ConfirmView::ConfirmView(QDialog *w, const QRect &labelTwips, const QString &des
     Lb_msg = placeMessage(w, labelTwips, designCaption);
     Command14 = placeKey(w, QStringLiteral("Command14"), 600, 1320, 2100, 1000, face::confirm);
     Command1 = placeKey(w, QStringLiteral("Command1"), 3240, 1320, 2100, 1000, face::cancel);
+    // The words their pictures show.
+    Command14->setAccessibleName(QStringLiteral("확인"));
+    Command1->setAccessibleName(QStringLiteral("취소"));
 }
 
 Msg002View::Msg002View(QDialog *w)

@@ -155,6 +155,9 @@ AlphaView::AlphaView(QDialog *w, bool withDigits)
     cmdCrea = placeKey(w, QStringLiteral("cmdCrea"), 5400, bottom, 1200, 1000, face::clearKey);
     Command13 = placeKey(w, QStringLiteral("Command13"), withDigits ? 6960 : 6840, bottom, 2280, 1000, face::enter);
     Command14 = placeKey(w, QStringLiteral("Command14"), 9480, bottom, 2280, 1000, face::close);
+    // The words their pictures show.
+    Command13->setAccessibleName(QStringLiteral("등록"));
+    Command14->setAccessibleName(QStringLiteral("닫기"));
 
     cmdshift = place<TouchButton>(w, QStringLiteral("cmdshift"), 2760, 7440 - up, 1200, 1000);
     cmdshift->setCaption(QStringLiteral("Shift"));

@@ -11,6 +11,8 @@ namespace forms {
 namespace {
 MsgBoxRecorder *g_recorder = nullptr;
 
+} // namespace
+
 QList<int> answersOf(int buttons)
 {
     switch (buttons) {
@@ -22,6 +24,22 @@ QList<int> answersOf(int buttons)
     default: return {vbOK};
     }
 }
+
+QString answerName(int result)
+{
+    switch (result) {
+    case vbOK: return QStringLiteral("OK");
+    case vbCancel: return QStringLiteral("Cancel");
+    case vbAbort: return QStringLiteral("Abort");
+    case vbRetry: return QStringLiteral("Retry");
+    case vbIgnore: return QStringLiteral("Ignore");
+    case vbYes: return QStringLiteral("Yes");
+    case vbNo: return QStringLiteral("No");
+    default: return QString();
+    }
+}
+
+namespace {
 
 QMessageBox::StandardButton standardButton(int answer)
 {
@@ -111,6 +129,8 @@ int MsgBoxRecorder::take(const QString &text, int style, const QString &title)
     b.buttons = buttonsOf(style);
     b.style = style;
     b.answer = m_answers.isEmpty() ? defaultAnswer(style) : m_answers.dequeue();
+    if (m_answerer)
+        b.answer = m_answerer(b);
     m_boxes.append(b);
     return b.answer;
 }

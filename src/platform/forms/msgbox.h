@@ -4,6 +4,8 @@
 #include <QQueue>
 #include <QString>
 
+#include <functional>
+
 namespace forms {
 
 // Buttons, icon and default button of a message box, added together as the screens pass them.
@@ -30,6 +32,11 @@ enum MsgBoxResult : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIg
 
 // The title a box shows when the caller gives none.
 inline const char *const ApplicationTitle = "Report_NORVA";
+
+// The name of an answer: "OK", "Cancel", "Abort", "Retry", "Ignore", "Yes", "No".
+QString answerName(int result);
+// The answers a box of these buttons offers, first button first.
+QList<int> answersOf(int buttons);
 
 // Shows a message box and returns the button pressed. `style` is buttons + icon + default button.
 // An empty title shows the application title "Report_NORVA". Line breaks (CR LF or LF) in the
@@ -64,6 +71,9 @@ public:
     MsgBoxRecorder &operator=(const MsgBoxRecorder &) = delete;
 
     void answer(int result) { m_answers.enqueue(result); } // the next box's answer
+    // Decides every box's answer from the box as it stands (its queued or default answer in
+    // `answer`), for a program that answers boxes as they come (a scripted terminal).
+    void setAnswerer(std::function<int(const Box &)> answerer) { m_answerer = std::move(answerer); }
     const QList<Box> &boxes() const { return m_boxes; }
     int count() const { return int(m_boxes.size()); }
     const Box &last() const { return m_boxes.last(); }
@@ -76,6 +86,7 @@ private:
 
     QList<Box> m_boxes;
     QQueue<int> m_answers;
+    std::function<int(const Box &)> m_answerer;
     MsgBoxRecorder *m_outer = nullptr;
 };
 

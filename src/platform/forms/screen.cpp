@@ -255,10 +255,17 @@ void Screen::setGeometryTwips(const QRect &twips)
 // ---- registry ------------------------------------------------------------------------------
 
 namespace {
+struct NamedScreen
+{
+    std::function<Screen &()> make;
+    std::function<void()> open;
+};
+
 struct Registry
 {
     std::map<std::type_index, Screen *> byType;
     std::vector<std::unique_ptr<Screen>> owned; // in the order made
+    std::map<QString, NamedScreen> byName;      // kept when the screens are destroyed
 };
 
 Registry &registry()
@@ -287,6 +294,41 @@ QList<Screen *> allScreens()
     for (const auto &s : registry().owned)
         out.append(s.get());
     return out;
+}
+
+void registerScreenName(const QString &name, std::function<Screen &()> make, std::function<void()> open)
+{
+    registry().byName[name] = NamedScreen{std::move(make), std::move(open)};
+}
+
+QStringList registeredScreenNames()
+{
+    QStringList out;
+    for (const auto &entry : registry().byName)
+        out.append(entry.first);
+    return out;
+}
+
+Screen *screenNamed(const QString &name)
+{
+    for (Screen *s : allScreens())
+        if (s->name() == name)
+            return s;
+    const auto it = registry().byName.find(name);
+    return it == registry().byName.end() ? nullptr : &it->second.make();
+}
+
+bool openScreenNamed(const QString &name)
+{
+    const auto it = registry().byName.find(name);
+    if (it != registry().byName.end() && it->second.open) {
+        it->second.open();
+        return true;
+    }
+    Screen *s = screenNamed(name);
+    if (s)
+        s->show();
+    return s != nullptr;
 }
 
 void unloadAll()

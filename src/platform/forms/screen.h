@@ -144,6 +144,22 @@ T &screen()
 
 // Every screen made so far, in the order they were made.
 QList<Screen *> allScreens();
+
+// Screens known by their form name, so that a program driven from outside can make and open a
+// screen that nothing has made yet. `open` shows the screen as the program's own road opens it;
+// without one, opening is show().
+void registerScreenName(const QString &name, std::function<Screen &()> make, std::function<void()> open = {});
+template <class T>
+void registerScreenName(const QString &name, std::function<void()> open = {})
+{
+    registerScreenName(name, []() -> Screen & { return screen<T>(); }, std::move(open));
+}
+QStringList registeredScreenNames();
+// The screen of that form name: a screen already made, else one registered under the name
+// (made now, not loaded). Null when the name is unknown.
+Screen *screenNamed(const QString &name);
+// Opens the screen of that form name as registered; false when the name is unknown.
+bool openScreenNamed(const QString &name);
 // Unloads every loaded screen (the end of the program).
 void unloadAll();
 // Destroys every screen instance, so the next screen<T>() makes a fresh one (tests).

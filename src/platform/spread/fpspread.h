@@ -240,6 +240,9 @@ public:
     QRect cellRect(int col, int row) const;
     int pixelsForWidth(double chars) const;
     int pixelsForHeight(double points) const;
+    // A finger's tap on a data cell, wherever it is scrolled: the cell becomes active, then the
+    // events of a tap follow (Click, and a button's or check box's own).
+    void tapCell(int col, int row);
 
 Q_SIGNALS:
     void Click(int Col, int Row);
@@ -266,7 +269,6 @@ private:
     void applyScrollBars();
     void repaintAll();
     void closeEditor(bool commit);
-    void tapCell(int col, int row);
     void userEdited(int col, int row, const QString &text);
     void moveActive(int dCol, int dRow);
     bool cellEditable(int col, int row) const;

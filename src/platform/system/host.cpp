@@ -16,8 +16,23 @@ QStringList hostAddresses()
     return out;
 }
 
+namespace {
+QString &assignedAddress()
+{
+    static QString address;
+    return address;
+}
+} // namespace
+
+void setTerminalAddress(const QString &address)
+{
+    assignedAddress() = address;
+}
+
 QString terminalAddress()
 {
+    if (!assignedAddress().isEmpty())
+        return assignedAddress();
     QString chosen;
     for (const QString &a : hostAddresses())
         if (!QHostAddress(a).isLoopback())

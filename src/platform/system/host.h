@@ -14,4 +14,8 @@ QStringList hostAddresses();
 // Empty when the machine has none.
 QString terminalAddress();
 
+// Makes terminalAddress() answer `address` instead of asking the machine (a scripted terminal
+// that stands for another PC); empty: back to the machine's own address.
+void setTerminalAddress(const QString &address);
+
 } // namespace platform

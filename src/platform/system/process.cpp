@@ -120,12 +120,27 @@ bool setSystemTime(const QTime &time)
     return setSystemClock(QDateTime(QDate::currentDate(), time));
 }
 
+namespace {
+std::function<void(int)> &endWatcher()
+{
+    static std::function<void(int)> watcher;
+    return watcher;
+}
+} // namespace
+
+void setEndProgramWatcher(std::function<void(int)> watcher)
+{
+    endWatcher() = std::move(watcher);
+}
+
 void endProgram(int code)
 {
     if (auto *rec = EndProgramRecorder::current()) {
         rec->calls.append(code);
         return;
     }
+    if (endWatcher())
+        endWatcher()(code);
     // At once, as the platform's End: no handler, no destructor runs. A copy lock left behind
     // names a process that is gone, so the next start takes it over.
     std::fflush(nullptr);

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QTime>
 
+#include <functional>
+
 // System calls of the program: its folder, the single-copy check, starting another program,
 // setting the PC clock and ending the run. Each call that reaches outside the process has a
 // recorder that tests install in its place.
@@ -43,6 +45,10 @@ bool setSystemTime(const QTime &time);
 // Ends the program at once with `code` (no screen events run). Code after the call must not
 // rely on running: callers return right after it.
 void endProgram(int code = 0);
+
+// Runs `watcher` with the code at every end of the program, just before it ends (a scripted
+// terminal reports the end; it may end the process itself). Empty: none.
+void setEndProgramWatcher(std::function<void(int code)> watcher);
 
 // Records calls of one kind instead of making them, answering each with `result`, for its
 // lifetime (recorders of one kind nest: the newest answers).

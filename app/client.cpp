@@ -1,0 +1,78 @@
+#include "client.h"
+
+#include "core/FrmSplash.h"
+#include "core/ModFN.h"
+#include "core/installation.h"
+#include "history/frm_S_ImgSHow_One.h"
+#include "production/dayreport_standin.h"
+#include "production/frm_S_Jakup.h"
+#include "production/frm_S_jakupjisi_list.h"
+#include "touch/countdown_dialogs.h"
+#include "touch/dialogs.h"
+#include "touch/frmImgShow.h"
+#include "touch/keypads.h"
+#include "touch/login.h"
+
+#include "platform/forms/fonts.h"
+#include "platform/forms/screen.h"
+
+#include <QApplication>
+
+namespace client {
+
+namespace {
+
+// Every screen by its form name; a screen with an opener of its own opens through it.
+void registerScreenNames()
+{
+    using forms::registerScreenName;
+    registerScreenName<FrmSplash>(QStringLiteral("FrmSplash"));
+    registerScreenName<touch::FrmLogIn>(QStringLiteral("FrmLogIn"), &touch::openLogin);
+    registerScreenName<touch::frm_S_Login>(QStringLiteral("frm_S_Login"), &touch::openSiteChoice);
+    registerScreenName<touch::frmKey2>(QStringLiteral("frmKey2"));
+    registerScreenName<touch::frmKey2_EnglishandNum>(QStringLiteral("frmKey2_EnglishandNum"));
+    registerScreenName<touch::frmKey2_English>(QStringLiteral("frmKey2_English"));
+    registerScreenName<touch::frmKey2_jaju>(QStringLiteral("frmKey2_jaju"));
+    registerScreenName<touch::frm_MSG_001>(QStringLiteral("frm_MSG_001"));
+    registerScreenName<touch::frm_MSG_002>(QStringLiteral("frm_MSG_002"));
+    registerScreenName<touch::frm_MSG_004>(QStringLiteral("frm_MSG_004"));
+    registerScreenName<touch::frm_MSG_End>(QStringLiteral("frm_MSG_End"));
+    registerScreenName<touch::frm_MSG_Start>(QStringLiteral("frm_MSG_Start"));
+    registerScreenName<frmImgShow>(QStringLiteral("frmImgShow"));
+    registerScreenName<frm_S_jakupjisi_list>(QStringLiteral("frm_S_jakupjisi_list"));
+    registerScreenName<frm_S_Jakup>(QStringLiteral("frm_S_Jakup"));
+    registerScreenName<frm_S_dayReport>(QStringLiteral("frm_S_dayReport"));
+    registerScreenName<frm_S_ImgSHow_One>(QStringLiteral("frm_S_ImgSHow_One"));
+}
+
+} // namespace
+
+void setUp(QApplication &app)
+{
+    QApplication::setApplicationName(QStringLiteral("Report_NORVA"));
+    forms::installFontSubstitutions();
+
+    ModFN::setImageViewer(&frmImgShow::showImage);
+    touch::setMasterLoginHash(Installation::read().masterLoginHash);
+    production::registerWorkOrderList();
+    FrmSplash::setEntryOpener(&openEntryScreen);
+    registerScreenNames();
+    Q_UNUSED(app);
+}
+
+void openEntryScreen()
+{
+    switch (Installation::read().entry) {
+    case Installation::EntryScreen::Login:
+        touch::openLogin();
+        break;
+    case Installation::EntryScreen::SiteChoice:
+        touch::openSiteChoice();
+        break;
+    case Installation::EntryScreen::StatusBoard:
+        forms::screen<frm_S_ImgSHow_One>().show();
+        break;
+    }
+}
+
+} // namespace client

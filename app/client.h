@@ -1,0 +1,19 @@
+#pragma once
+
+// The wiring of the client that every program running its screens shares (Report_NORVA and the
+// scripted terminal norva-touch): application settings, the hooks and neighbours between the
+// subsystems, and the screens known by their form names. A screen added to the client is wired
+// here once and both programs have it.
+
+class QApplication;
+
+namespace client {
+
+// Sets up the application and wires the subsystems together. Call once, after the
+// QApplication exists and before any screen is made.
+void setUp(QApplication &app);
+
+// Opens the entry screen that the installation names (the end of start-up).
+void openEntryScreen();
+
+} // namespace client

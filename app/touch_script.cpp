@@ -1,0 +1,471 @@
+#include "touch_script.h"
+
+#include "platform/forms/controls.h"
+#include "platform/forms/msgbox.h"
+#include "platform/forms/screen.h"
+#include "platform/spread/fpspread.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QTextStream>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace touchscript {
+
+namespace {
+
+// Captions that confirm and that cancel, for `answer OK` and its kin on the client's own dialogs
+// and on any other dialog.
+const QStringList kConfirmCaptions = {QStringLiteral("확인"), QStringLiteral("예"), QStringLiteral("등록"),
+                                      QStringLiteral("OK"), QStringLiteral("Yes")};
+const QStringList kCancelCaptions = {QStringLiteral("취소"), QStringLiteral("닫기"), QStringLiteral("아니오"),
+                                     QStringLiteral("Cancel"), QStringLiteral("No")};
+
+// A text on one line: line breaks print as "\n".
+QString oneLine(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\\n"));
+    text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    text.replace(QLatin1Char('\r'), QLatin1String("\\n"));
+    return text;
+}
+
+// What a button says: its caption, or for a picture key the word its picture shows.
+QString captionOf(const QAbstractButton *b)
+{
+    const QString text = b->text().remove(QLatin1Char('&')).trimmed();
+    return text.isEmpty() ? b->accessibleName() : text;
+}
+
+bool splitTarget(const QString &target, Command &c, QString &error)
+{
+    const qsizetype dot = target.indexOf(QLatin1Char('.'));
+    if (dot <= 0 || dot == target.size() - 1) {
+        error = QStringLiteral("FORM.CONTROL expected, not \"%1\"").arg(target);
+        return false;
+    }
+    c.form = target.left(dot);
+    c.control = target.mid(dot + 1);
+    return true;
+}
+
+// The text a control shows; false when it shows none.
+bool textOf(QWidget *w, QString &text)
+{
+    if (auto *b = qobject_cast<QAbstractButton *>(w))
+        text = b->text();
+    else if (auto *l = qobject_cast<QLabel *>(w))
+        text = l->text();
+    else if (auto *e = qobject_cast<QLineEdit *>(w))
+        text = e->echoMode() == QLineEdit::Normal ? e->text() : QString(e->text().size(), QLatin1Char('*'));
+    else
+        return false;
+    return true;
+}
+
+// A finger's touch: press and release at the middle of the control, through the application
+// so that focus moves as it does for a real touch.
+void tap(QWidget *w)
+{
+    const QPointF local = QRectF(w->rect()).center();
+    const QPointF global = w->mapToGlobal(local);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    if (!w)
+        return;
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
+}
+
+} // namespace
+
+ParsedLine parseLine(const QString &raw, int number)
+{
+    QString line = raw;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line[i] == QLatin1Char('#') && (i == 0 || line[i - 1].isSpace())) {
+            line.truncate(i);
+            break;
+        }
+    }
+    line = line.trimmed();
+    ParsedLine out;
+    if (line.isEmpty())
+        return out;
+    const QStringList words = line.simplified().split(QLatin1Char(' '));
+    const QString verb = words.first();
+    const QString rest = line.mid(verb.size()).trimmed();
+    Command c;
+    c.line = number;
+    auto want = [&](int args) {
+        if (words.size() - 1 == args)
+            return true;
+        out.error = QStringLiteral("%1 takes %2 argument%3").arg(verb).arg(args).arg(args == 1 ? "" : "s");
+        return false;
+    };
+
+    if (verb == u"open") {
+        if (!want(1))
+            return out;
+        c.kind = Command::Open;
+        c.form = words[1];
+    } else if (verb == u"touch") {
+        if (words.size() == 4) {
+            c.kind = Command::TouchCell;
+            bool rowOk = false, colOk = false;
+            c.row = words[2].toInt(&rowOk);
+            c.col = words[3].toInt(&colOk);
+            if (!rowOk || !colOk) {
+                out.error = QStringLiteral("touch FORM.GRID ROW COL takes two numbers");
+                return out;
+            }
+        } else if (want(1)) {
+            c.kind = Command::Touch;
+        } else {
+            return out;
+        }
+        if (!splitTarget(words[1], c, out.error))
+            return out;
+    } else if (verb == u"keypad") {
+        if (rest.isEmpty()) {
+            out.error = QStringLiteral("keypad takes a text or -");
+            return out;
+        }
+        c.kind = Command::Keypad;
+        c.text = rest == u"-" ? QString() : rest;
+    } else if (verb == u"answer") {
+        if (!want(1))
+            return out;
+        c.kind = Command::Answer;
+        c.text = words[1];
+    } else if (verb == u"show" || verb == u"grid") {
+        if (!want(1))
+            return out;
+        c.kind = verb == u"show" ? Command::Show : Command::Grid;
+        if (!splitTarget(words[1], c, out.error))
+            return out;
+    } else if (verb == u"wait") {
+        if (!want(1))
+            return out;
+        bool ok = false;
+        c.kind = Command::Wait;
+        c.ms = words[1].toInt(&ok);
+        if (!ok || c.ms < 0) {
+            out.error = QStringLiteral("wait takes milliseconds");
+            return out;
+        }
+    } else {
+        out.error = QStringLiteral("unknown command \"%1\"").arg(verb);
+        return out;
+    }
+    out.command = c;
+    return out;
+}
+
+// ---- Runner --------------------------------------------------------------------------------
+
+Runner::Runner(QList<Command> commands, QTextStream &out)
+    : m_commands(std::move(commands)), m_out(out), m_boxes(new forms::MsgBoxRecorder), m_modalWatch(new QTimer(this))
+{
+    m_boxes->setAnswerer([this](const forms::MsgBoxRecorder::Box &b) { return answerBox(b.answer, b.buttons, b.title, b.text); });
+    // Modal windows run their own event loop inside the call that opens them; the watch runs
+    // in every loop and answers each new one.
+    m_modalWatch->setInterval(2);
+    connect(m_modalWatch, &QTimer::timeout, this, &Runner::watchModals);
+    m_modalWatch->start();
+}
+
+Runner::~Runner()
+{
+    delete m_boxes;
+}
+
+void Runner::start()
+{
+    QTimer::singleShot(0, this, &Runner::next);
+}
+
+void Runner::print(const QString &text)
+{
+    m_out << text << '\n';
+    m_out.flush();
+}
+
+void Runner::exitWith(int status)
+{
+    m_out.flush();
+    std::fflush(nullptr);
+    // As the client's own end: at once, no screen events run.
+    std::_Exit(status);
+}
+
+void Runner::fail(int line, const QString &reason)
+{
+    print(QStringLiteral("ERR %1: %2").arg(line).arg(oneLine(reason)));
+    exitWith(Failed);
+}
+
+void Runner::finish()
+{
+    if (m_answers.isEmpty() && m_keypads.isEmpty())
+        exitWith(Finished);
+    QTextStream err(stderr);
+    for (const Queued &q : std::as_const(m_answers))
+        err << "unused answer " << q.text << " (line " << q.line << ")\n";
+    for (const Queued &q : std::as_const(m_keypads))
+        err << "unused keypad " << (q.text.isEmpty() ? QStringLiteral("-") : q.text) << " (line " << q.line << ")\n";
+    err.flush();
+    exitWith(AnswersLeft);
+}
+
+void Runner::clientEnded()
+{
+    print(QStringLiteral("END"));
+    if (m_next < m_commands.size())
+        exitWith(EndedEarly);
+    finish();
+}
+
+void Runner::next()
+{
+    if (m_next >= m_commands.size())
+        finish();
+    const Command c = m_commands.at(m_next++);
+    m_current = c.line;
+    run(c);
+    QTimer::singleShot(c.kind == Command::Wait ? c.ms : 0, this, &Runner::next);
+}
+
+void Runner::run(const Command &c)
+{
+    switch (c.kind) {
+    case Command::Open:
+        if (!forms::openScreenNamed(c.form))
+            fail(c.line, QStringLiteral("unknown form %1").arg(c.form));
+        break;
+    case Command::Touch:
+        touchControl(c);
+        break;
+    case Command::TouchCell:
+        touchCell(c);
+        break;
+    case Command::Keypad:
+        m_keypads.enqueue({c.text, c.line});
+        break;
+    case Command::Answer:
+        m_answers.enqueue({c.text, c.line});
+        break;
+    case Command::Show:
+        showControl(c);
+        break;
+    case Command::Grid:
+        printGrid(c);
+        break;
+    case Command::Wait:
+        break;
+    }
+}
+
+forms::Screen &Runner::formOf(const Command &c)
+{
+    forms::Screen *s = forms::screenNamed(c.form);
+    if (!s)
+        fail(c.line, QStringLiteral("unknown form %1").arg(c.form));
+    if (!s->Loaded())
+        fail(c.line, QStringLiteral("%1 is not open").arg(c.form));
+    return *s;
+}
+
+QWidget *Runner::controlOf(const Command &c, forms::Screen &screen)
+{
+    auto *w = screen.window()->findChild<QWidget *>(c.control);
+    if (!w)
+        fail(c.line, QStringLiteral("unknown control %1.%2").arg(c.form, c.control));
+    return w;
+}
+
+void Runner::touchControl(const Command &c)
+{
+    forms::Screen &s = formOf(c);
+    QWidget *w = controlOf(c, s);
+    const QString name = c.form + QLatin1Char('.') + c.control;
+    if (!s.isShown())
+        fail(c.line, QStringLiteral("%1 is not shown").arg(c.form));
+    if (qobject_cast<spread::fpSpread *>(w))
+        fail(c.line, QStringLiteral("%1 is a grid: touch it at ROW COL").arg(name));
+    if (!w->isVisibleTo(s.window()))
+        fail(c.line, QStringLiteral("%1 is hidden").arg(name));
+    if (!w->isEnabled())
+        fail(c.line, QStringLiteral("%1 is disabled").arg(name));
+    tap(w);
+}
+
+void Runner::touchCell(const Command &c)
+{
+    forms::Screen &s = formOf(c);
+    auto *grid = qobject_cast<spread::fpSpread *>(controlOf(c, s));
+    const QString name = c.form + QLatin1Char('.') + c.control;
+    if (!grid)
+        fail(c.line, QStringLiteral("%1 is not a grid").arg(name));
+    if (!s.isShown())
+        fail(c.line, QStringLiteral("%1 is not shown").arg(c.form));
+    if (c.row < 1 || c.row > grid->MaxRows() || c.col < 1 || c.col > grid->MaxCols())
+        fail(c.line, QStringLiteral("%1 has no cell at row %2, column %3 (%4 rows, %5 columns)")
+                         .arg(name).arg(c.row).arg(c.col).arg(grid->MaxRows()).arg(grid->MaxCols()));
+    grid->tapCell(c.col, c.row);
+}
+
+void Runner::showControl(const Command &c)
+{
+    forms::Screen &s = formOf(c);
+    QWidget *w = controlOf(c, s);
+    QString text;
+    if (!textOf(w, text))
+        fail(c.line, QStringLiteral("%1.%2 shows no text").arg(c.form, c.control));
+    print(c.form + QLatin1Char('.') + c.control + QLatin1Char('=') + oneLine(text));
+}
+
+void Runner::printGrid(const Command &c)
+{
+    forms::Screen &s = formOf(c);
+    auto *grid = qobject_cast<spread::fpSpread *>(controlOf(c, s));
+    if (!grid)
+        fail(c.line, QStringLiteral("%1.%2 is not a grid").arg(c.form, c.control));
+    for (int row = 0; row <= grid->MaxRows(); ++row) {
+        QStringList cells;
+        for (int col = 1; col <= grid->MaxCols(); ++col)
+            cells << oneLine(grid->GetText(col, row)).replace(QLatin1Char('\t'), QLatin1Char(' '));
+        print(cells.join(QLatin1Char('\t')));
+    }
+}
+
+// ---- answering -----------------------------------------------------------------------------
+
+int Runner::answerBox(int defaultAnswer, int buttons, const QString &title, const QString &text)
+{
+    int answer = defaultAnswer;
+    if (!m_answers.isEmpty()) {
+        const Queued q = m_answers.dequeue();
+        answer = 0;
+        for (int a : forms::answersOf(buttons))
+            if (forms::answerName(a).compare(q.text, Qt::CaseInsensitive) == 0)
+                answer = a;
+        if (!answer)
+            fail(q.line, QStringLiteral("the message \"%1\" has no button %2").arg(text, q.text));
+    }
+    print(QStringLiteral("MSG %1: %2 -> %3").arg(title, oneLine(text), forms::answerName(answer)));
+    return answer;
+}
+
+void Runner::watchModals()
+{
+    m_answered.removeAll(nullptr);
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible() || m_answered.contains(modal))
+        return;
+    m_answered.append(modal);
+    // Answered from a timer of its own: a modal window that the answer opens in turn runs in
+    // this watch's loop, and the watch must be free to answer it.
+    QPointer<QWidget> guard = modal;
+    QTimer::singleShot(0, this, [this, guard] {
+        if (guard)
+            answerModal(guard);
+    });
+}
+
+void Runner::answerModal(QWidget *modal)
+{
+    forms::Screen *screen = nullptr;
+    for (forms::Screen *s : forms::allScreens())
+        if (s->Loaded() && s->window() == modal)
+            screen = s;
+    if (screen && modal->findChild<forms::TextBox *>(QStringLiteral("Text2"))
+        && modal->findChild<QAbstractButton *>(QStringLiteral("Command13"))
+        && modal->findChild<QAbstractButton *>(QStringLiteral("Command14"))) {
+        answerKeypad(modal, screen);
+        return;
+    }
+
+    const QString form = screen ? screen->name()
+                                : (modal->windowTitle().isEmpty() ? modal->objectName() : modal->windowTitle());
+    QString text;
+    if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+        text = box->text();
+    } else if (auto *msg = modal->findChild<QLabel *>(QStringLiteral("Lb_msg"))) {
+        text = msg->text();
+    } else {
+        QStringList texts;
+        for (QLabel *l : modal->findChildren<QLabel *>())
+            if (l->isVisibleTo(modal) && !l->text().isEmpty())
+                texts << l->text();
+        text = texts.join(QLatin1Char(' '));
+    }
+    QList<QAbstractButton *> buttons;
+    for (QAbstractButton *b : modal->findChildren<QAbstractButton *>())
+        if (b->isVisibleTo(modal) && b->isEnabled())
+            buttons << b;
+
+    QAbstractButton *chosen = nullptr;
+    int line = m_current;
+    if (!m_answers.isEmpty()) {
+        const Queued q = m_answers.dequeue();
+        line = q.line;
+        const bool confirm = q.text.compare(u"OK", Qt::CaseInsensitive) == 0 || q.text.compare(u"Yes", Qt::CaseInsensitive) == 0;
+        const bool cancel = q.text.compare(u"Cancel", Qt::CaseInsensitive) == 0 || q.text.compare(u"No", Qt::CaseInsensitive) == 0;
+        for (QAbstractButton *b : buttons)
+            if (!chosen && (b->objectName() == q.text || captionOf(b) == q.text))
+                chosen = b;
+        for (QAbstractButton *b : buttons)
+            if (!chosen && ((confirm && kConfirmCaptions.contains(captionOf(b))) || (cancel && kCancelCaptions.contains(captionOf(b)))))
+                chosen = b;
+        if (!chosen)
+            fail(q.line, QStringLiteral("%1 has no button %2").arg(form, q.text));
+    } else {
+        // The default: the only button, else the one that cancels, else the last.
+        for (QAbstractButton *b : buttons)
+            if (!chosen && kCancelCaptions.contains(captionOf(b)))
+                chosen = b;
+        if (buttons.size() == 1 || (!chosen && !buttons.isEmpty()))
+            chosen = buttons.last();
+    }
+    const QString used = chosen ? (chosen->objectName().isEmpty() ? captionOf(chosen) : chosen->objectName())
+                                : QStringLiteral("close");
+    print(QStringLiteral("MSG %1: %2 -> %3").arg(form, oneLine(text), used));
+    QPointer<QWidget> guard = modal;
+    if (chosen)
+        chosen->click();
+    else
+        modal->close();
+    if (guard && guard->isVisible() && QApplication::activeModalWidget() == guard.data())
+        fail(line, QStringLiteral("%1 stayed open after %2").arg(form, used));
+}
+
+void Runner::answerKeypad(QWidget *modal, forms::Screen *keypad)
+{
+    auto *display = modal->findChild<forms::TextBox *>(QStringLiteral("Text2"));
+    auto *ok = modal->findChild<QAbstractButton *>(QStringLiteral("Command13"));
+    auto *cancel = modal->findChild<QAbstractButton *>(QStringLiteral("Command14"));
+    const Queued q = m_keypads.isEmpty() ? Queued{QString(), m_current} : m_keypads.dequeue();
+    const bool masked = display->echoMode() != QLineEdit::Normal;
+    const QString shown = masked ? QString(q.text.size(), QLatin1Char('*')) : q.text;
+    QPointer<QWidget> guard = modal;
+    if (q.text.isEmpty()) {
+        print(QStringLiteral("MSG %1:  -> Command14").arg(keypad->name()));
+        cancel->click();
+    } else {
+        print(QStringLiteral("MSG %1: %2 -> Command13").arg(keypad->name(), oneLine(shown)));
+        display->setText(q.text);
+        ok->click();
+    }
+    if (guard && guard->isVisible() && QApplication::activeModalWidget() == guard.data())
+        fail(q.line, QStringLiteral("%1 refused %2").arg(keypad->name(), shown));
+}
+
+} // namespace touchscript

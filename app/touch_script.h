@@ -1,0 +1,114 @@
+#pragma once
+
+// The script of norva-touch: one command a line, run against the client's own screens.
+//
+//   open FORM                  load and show a screen as the client's road opens it
+//   touch FORM.CONTROL         touch a button, label or text box; FORM.CONTROL(i) for a member
+//                              of a control array
+//   touch FORM.GRID ROW COL    touch a grid cell
+//   keypad TEXT | keypad -     answer the next keypad with TEXT confirmed, or cancel it
+//   answer BUTTON              answer the next message box or dialog with that button
+//   show FORM.CONTROL          print FORM.CONTROL=<caption or text>
+//   grid FORM.GRID             print the grid, tab-separated, under its header row
+//   wait MS                    run the event loop for MS milliseconds
+//
+// A '#' at the start of a line or after a blank starts a comment.
+
+#include <QObject>
+#include <QPointer>
+#include <QQueue>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QTextStream;
+class QTimer;
+class QWidget;
+
+namespace forms {
+class MsgBoxRecorder;
+class Screen;
+}
+
+namespace touchscript {
+
+struct Command
+{
+    enum Kind { Open, Touch, TouchCell, Keypad, Answer, Show, Grid, Wait };
+    Kind kind = Open;
+    int line = 0;       // in the script, from 1
+    QString form;
+    QString control;    // with "(i)" for a member of a control array
+    int row = 0;        // TouchCell
+    int col = 0;
+    QString text;       // Keypad (empty: cancel), Answer
+    int ms = 0;         // Wait
+};
+
+// One line of a script: a command, nothing (blank or comment), or an error.
+struct ParsedLine
+{
+    std::optional<Command> command;
+    QString error;
+};
+ParsedLine parseLine(const QString &line, int number);
+
+// Exit statuses of norva-touch.
+enum Status { Finished = 0, Failed = 2, AnswersLeft = 3, EndedEarly = 4 };
+
+// Runs the commands from the event loop, one after the other. Every message box and modal
+// window that appears is answered, from the queues the script fills or with its default button,
+// and printed. The run ends the process: at the script's end, at an error, or when the client
+// ends.
+class Runner : public QObject
+{
+    Q_OBJECT
+public:
+    Runner(QList<Command> commands, QTextStream &out);
+    ~Runner() override;
+
+    void start();
+    // The client ends (its own exit, or its event loop ending): prints END and exits.
+    [[noreturn]] void clientEnded();
+    // A failure outside the commands (line 0: the start).
+    [[noreturn]] void fail(int line, const QString &reason);
+
+private:
+    struct Queued
+    {
+        QString text;
+        int line = 0;
+    };
+
+    void next();
+    void run(const Command &c);
+    [[noreturn]] void finish();
+    [[noreturn]] void exitWith(int status);
+    void print(const QString &text);
+
+    forms::Screen &formOf(const Command &c);
+    QWidget *controlOf(const Command &c, forms::Screen &screen);
+    void touchControl(const Command &c);
+    void touchCell(const Command &c);
+    void showControl(const Command &c);
+    void printGrid(const Command &c);
+
+    int answerBox(int defaultAnswer, int buttons, const QString &title, const QString &text);
+    void watchModals();
+    void answerModal(QWidget *modal);
+    void answerKeypad(QWidget *modal, forms::Screen *keypad);
+
+    QList<Command> m_commands;
+    int m_next = 0;
+    int m_current = 0;              // line of the command being run
+    QTextStream &m_out;
+    QQueue<Queued> m_answers;
+    QQueue<Queued> m_keypads;
+    forms::MsgBoxRecorder *m_boxes;
+    QTimer *m_modalWatch;
+    QList<QPointer<QWidget>> m_answered;   // modal windows already answered
+    bool m_ending = false;
+};
+
+} // namespace touchscript
