@@ -22,6 +22,18 @@ namespace client {
 
 namespace {
 
+// The status board is the last screen of its road: its close ends the program.
+void openStatusBoard()
+{
+    frm_S_ImgSHow_One &board = forms::screen<frm_S_ImgSHow_One>();
+    static bool endsProgram = false;
+    if (!endsProgram) {
+        QObject::connect(&board, &forms::Screen::unloaded, qApp, [] { QCoreApplication::exit(0); });
+        endsProgram = true;
+    }
+    board.show();
+}
+
 // Every screen by its form name; a screen with an opener of its own opens through it.
 void registerScreenNames()
 {
@@ -42,14 +54,18 @@ void registerScreenNames()
     registerScreenName<frm_S_jakupjisi_list>(QStringLiteral("frm_S_jakupjisi_list"));
     registerScreenName<frm_S_Jakup>(QStringLiteral("frm_S_Jakup"));
     registerScreenName<frm_S_dayReport>(QStringLiteral("frm_S_dayReport"));
-    registerScreenName<frm_S_ImgSHow_One>(QStringLiteral("frm_S_ImgSHow_One"));
+    registerScreenName<frm_S_ImgSHow_One>(QStringLiteral("frm_S_ImgSHow_One"), &openStatusBoard);
 }
 
 } // namespace
 
-void setUp(QApplication &app)
+void setUp(QApplication &)
 {
     QApplication::setApplicationName(QStringLiteral("Report_NORVA"));
+    // The program ends at its exit commands, at the status board's close and when start-up
+    // fails; never because the last window Qt counts (often a dialog over the full screens,
+    // which are tool windows) has closed.
+    QApplication::setQuitOnLastWindowClosed(false);
     forms::installFontSubstitutions();
 
     ModFN::setImageViewer(&frmImgShow::showImage);
@@ -57,7 +73,6 @@ void setUp(QApplication &app)
     production::registerWorkOrderList();
     FrmSplash::setEntryOpener(&openEntryScreen);
     registerScreenNames();
-    Q_UNUSED(app);
 }
 
 void openEntryScreen()
@@ -70,7 +85,7 @@ void openEntryScreen()
         touch::openSiteChoice();
         break;
     case Installation::EntryScreen::StatusBoard:
-        forms::screen<frm_S_ImgSHow_One>().show();
+        openStatusBoard();
         break;
     }
 }

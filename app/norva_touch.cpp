@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <cstdio>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -51,11 +52,21 @@ void prepareEnvironment()
     }
 }
 
+// The offscreen platform's notes on what it cannot do (raise a window) are no news here.
+void quietMessages(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (text.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    std::fputs(qFormatLogMessage(type, context, text).toLocal8Bit().constData(), stderr);
+    std::fputc('\n', stderr);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     prepareEnvironment();
+    qInstallMessageHandler(quietMessages);
     QApplication app(argc, argv);
 
     QStringList args = app.arguments().mid(1);

@@ -1,0 +1,249 @@
+// The scripted terminal as a separate process on a fresh demo plant: its commands, its printed
+// lines and its exit statuses.
+
+#include "client.h"
+#include "../support/printers.h"
+
+#include "platform/forms/screen.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <QDir>
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
+
+namespace {
+
+QString bin(const QString &name)
+{
+    return QDir(QStringLiteral(NORVA_BIN_DIR)).filePath(name);
+}
+
+struct Outcome
+{
+    int status = -1;
+    QStringList lines;   // stdout
+    QString err;
+    bool has(const QString &line) const { return lines.contains(line); }
+};
+
+// A fresh demo plant and the scripted terminal run on it at this PC's demo address.
+struct NorvaTouch : ::testing::Test
+{
+    QTemporaryDir dir;
+    QString ip;
+
+    void SetUp() override
+    {
+        ASSERT_EQ(QProcess::execute(bin(QStringLiteral("norva-db")), {QStringLiteral("--dir"), data(), QStringLiteral("--db"),
+                                                                       QStringLiteral("MES_NORVA"), QStringLiteral("create"),
+                                                                       QStringLiteral("--demo")}),
+                  0);
+        const QStringList rows = query(QStringLiteral("select ipaddress from B_EQUIPMENT where equipment_code = 'M01'"));
+        ASSERT_EQ(rows.size(), 2);
+        ip = rows[1];
+    }
+
+    QString data() const { return dir.filePath(QStringLiteral("data")); }
+
+    // Rows of a query on the plant, the header row first, cells tab-separated.
+    QStringList query(const QString &sql) const
+    {
+        QProcess p;
+        p.start(bin(QStringLiteral("norva-db")), {QStringLiteral("--dir"), data(), QStringLiteral("exec"), sql});
+        p.waitForFinished(30000);
+        return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    QProcess *start(const QString &script, QStringList extra = {}) const
+    {
+        auto *p = new QProcess;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("NORVA_PROGRAM_FOLDER"), dir.path());   // logs stay in the plant's folder
+        p->setProcessEnvironment(env);
+        QStringList args = {QStringLiteral("--dir"), data(), QStringLiteral("--db"), QStringLiteral("MES_NORVA"),
+                            QStringLiteral("--ip"), ip};
+        args << extra << QStringLiteral("-");
+        p->start(bin(QStringLiteral("norva-touch")), args);
+        p->write(script.toUtf8());
+        p->closeWriteChannel();
+        return p;
+    }
+
+    static Outcome finish(QProcess *p)
+    {
+        Outcome r;
+        EXPECT_TRUE(p->waitForFinished(60000));
+        r.status = p->exitStatus() == QProcess::NormalExit ? p->exitCode() : -1;
+        r.lines = QString::fromUtf8(p->readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        r.err = QString::fromUtf8(p->readAllStandardError());
+        delete p;
+        return r;
+    }
+
+    Outcome run(const QString &script, const QStringList &extra = {}) const { return finish(start(script, extra)); }
+};
+
+const QString kLogin = QStringLiteral(
+    "open FrmLogIn\n"
+    "keypad nv001          # the member code, typed on the keypad the box opens\n"
+    "touch FrmLogIn.txt_member_code\n"
+    "keypad 1234\n"
+    "touch FrmLogIn.txt_member_pass\n"
+    "touch FrmLogIn.btn_ok\n");
+
+// On the work-order list: the injection process and its first machine.
+const QString kChoose = QStringLiteral(
+    "touch frm_S_jakupjisi_list.btnEquipment(0)\n"
+    "touch frm_S_jakupjisi_list.btnEquipment2(0)\n");
+// Opens the registration of the chosen machine and registers its first product.
+const QString kOpenRegistration = QStringLiteral("touch frm_S_jakupjisi_list.btnJakup\n");
+const QString kSaveFirst = QStringLiteral(
+    "touch frm_S_Jakup.ss 1 2\n"
+    "touch frm_S_Jakup.cmdSave\n");
+const QString kRegister = kOpenRegistration + kSaveFirst;
+
+} // namespace
+
+TEST_F(NorvaTouch, LoginRoadOpensTheWorkOrderListOfThisTerminal)
+{
+    const Outcome r = run(kLogin + QStringLiteral("show frm_S_jakupjisi_list.lblWC_name\n"
+                                              "show frm_S_jakupjisi_list.btnEquipment(0)\n"
+                                              "grid frm_S_jakupjisi_list.ss\n"));
+    EXPECT_EQ(r.status, 0) << r.lines.join(u'\n').toStdString();
+    ASSERT_GE(r.lines.size(), 6);
+    EXPECT_EQ(r.lines[0], QStringLiteral("MSG frmKey2_EnglishandNum: nv001 -> Command13"));
+    EXPECT_EQ(r.lines[1], QStringLiteral("MSG frmKey2_EnglishandNum: **** -> Command13"));   // the password stays hidden
+    EXPECT_TRUE(r.lines[2].startsWith(QStringLiteral("MSG 알림: ")) && r.lines[2].endsWith(QStringLiteral("님 확인되었습니다. -> OK")))
+        << r.lines[2].toStdString();
+    EXPECT_EQ(r.lines[3], QStringLiteral("frm_S_jakupjisi_list.lblWC_name=작업 전체조회"));
+    EXPECT_EQ(r.lines[4], QStringLiteral("frm_S_jakupjisi_list.btnEquipment(0)=사출"));
+    // The grid: its header row, then the demo's orders of this terminal's equipment only.
+    EXPECT_TRUE(r.lines[5].startsWith(QStringLiteral("작업지시번호\t")));
+    EXPECT_GT(r.lines.size(), 6);
+    for (qsizetype i = 6; i < r.lines.size(); ++i)
+        EXPECT_FALSE(r.lines[i].contains(QStringLiteral("사출기 3호기"))) << r.lines[i].toStdString();
+}
+
+TEST_F(NorvaTouch, RegisteredOrderIsStoredUnderTheMemberAndTheSetClock)
+{
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QStringList before = query(QStringLiteral("select seq from B_JAKUPJISI_MASTER"));
+    const Outcome r = run(QStringLiteral("open frm_S_jakupjisi_list\n") + kChoose + kOpenRegistration
+                          + QStringLiteral("grid frm_S_Jakup.ss\n") + kSaveFirst,
+                      {QStringLiteral("--member"), QStringLiteral("nv002"), QStringLiteral("--clock"), today + QStringLiteral(" 09:30:00")});
+    EXPECT_EQ(r.status, 0) << r.lines.join(u'\n').toStdString();
+    EXPECT_TRUE(r.has(QStringLiteral("MSG frm_MSG_001: 저장이 완료되었습니다. -> Command14"))) << r.lines.join(u'\n').toStdString();
+
+    const QStringList rows = query(QStringLiteral("select prod_no, seq, equipment_code, user_id, last_time from B_JAKUPJISI_MASTER "
+                                                  "where user_id = 'NV002'"));
+    ASSERT_EQ(rows.size(), 2) << rows.join(u'\n').toStdString();
+    const QStringList cells = rows[1].split(u'\t');
+    EXPECT_TRUE(cells[0].startsWith(QString(today).remove(u'-'))) << cells[0].toStdString();
+    EXPECT_EQ(cells[1], cells[0] + QStringLiteral("001"));
+    EXPECT_EQ(cells[2], QStringLiteral("M01"));
+    EXPECT_TRUE(cells[4].startsWith(QStringLiteral("0930"))) << cells[4].toStdString();   // the program clock, not the machine's
+    EXPECT_EQ(query(QStringLiteral("select seq from B_JAKUPJISI_MASTER")).size(), before.size() + 1);
+}
+
+TEST_F(NorvaTouch, RefusalsArePrintedWithTheButtonThatAnsweredThem)
+{
+    // A screen's own dialog, answered with its default key; a message box answered from the queue.
+    const Outcome list = run(QStringLiteral("open frm_S_jakupjisi_list\ntouch frm_S_jakupjisi_list.btnJakup\n"));
+    EXPECT_EQ(list.status, 0);
+    EXPECT_EQ(list.lines, QStringList{QStringLiteral("MSG frm_MSG_001: 공정을 먼저 선택하십시오. -> Command14")});
+
+    const Outcome login = run(QStringLiteral("open FrmLogIn\nkeypad nv001\ntouch FrmLogIn.txt_member_code\n"
+                                         "answer OK\ntouch FrmLogIn.btn_ok\n"));
+    EXPECT_EQ(login.status, 0);
+    EXPECT_TRUE(login.has(QStringLiteral("MSG 로그인실패: 로그인실패! (1회) 다시 확인하여 주시기 바랍니다. -> OK")))
+        << login.lines.join(u'\n').toStdString();
+
+    // The exit confirmation: its cancelling key by default, its confirming key when asked.
+    const Outcome stay = run(QStringLiteral("open frm_S_jakupjisi_list\ntouch frm_S_jakupjisi_list.btnExit\n"
+                                        "show frm_S_jakupjisi_list.lblWC_name\n"));
+    EXPECT_EQ(stay.status, 0);
+    EXPECT_EQ(stay.lines.value(0), QStringLiteral("MSG frm_MSG_002: 정말로 종료하시겠습니까? -> Command1"));
+    const Outcome leave = run(QStringLiteral("open frm_S_jakupjisi_list\nanswer Yes\ntouch frm_S_jakupjisi_list.btnExit\n"));
+    EXPECT_EQ(leave.lines, (QStringList{QStringLiteral("MSG frm_MSG_002: 정말로 종료하시겠습니까? -> Command14"), QStringLiteral("END")}));
+    EXPECT_EQ(leave.status, 0);
+}
+
+TEST_F(NorvaTouch, ExitStatuses)
+{
+    const QString list = QStringLiteral("open frm_S_jakupjisi_list\n");
+    const QString threeFailures = QStringLiteral("open FrmLogIn\ntouch FrmLogIn.btn_ok\ntouch FrmLogIn.btn_ok\ntouch FrmLogIn.btn_ok\n");
+    struct Case
+    {
+        const char *what;
+        QString script;
+        int status;
+        QString lastLine;   // empty: not checked
+    };
+    const Case cases[] = {
+        {"unknown control", list + QStringLiteral("\n# a comment\ntouch frm_S_jakupjisi_list.btnNowhere\nopen FrmLogIn\n"), 2,
+         QStringLiteral("ERR 4: unknown control frm_S_jakupjisi_list.btnNowhere")},
+        {"unknown form", QStringLiteral("open frm_Nowhere\n"), 2, QStringLiteral("ERR 1: unknown form frm_Nowhere")},
+        {"hidden control", list + QStringLiteral("touch frm_S_jakupjisi_list.btnEquipment2(13)\n"), 2,
+         QStringLiteral("ERR 2: frm_S_jakupjisi_list.btnEquipment2(13) is hidden")},
+        {"screen not open", QStringLiteral("show frm_S_Jakup.txtPumbun\n"), 2, QStringLiteral("ERR 1: frm_S_Jakup is not open")},
+        {"cell outside the grid", list + QStringLiteral("touch frm_S_jakupjisi_list.ss 999 1\n"), 2, QString()},
+        {"unknown command, before anything runs", list + QStringLiteral("press here\n"), 2,
+         QStringLiteral("ERR 2: unknown command \"press\"")},
+        {"button the box does not have", QStringLiteral("open FrmLogIn\nanswer Yes\ntouch FrmLogIn.btn_ok\n"), 2,
+         QStringLiteral("ERR 2: the message \"로그인실패! (1회) 다시 확인하여 주시기 바랍니다.\" has no button Yes")},
+        {"answer left over", list + QStringLiteral("answer OK\n"), 3, QString()},
+        {"keypad value left over", list + QStringLiteral("keypad 12\n"), 3, QString()},
+        {"client ends before the script's end", threeFailures + QStringLiteral("show FrmLogIn.btn_ok\n"), 4, QStringLiteral("END")},
+        {"client ends at the script's end", threeFailures, 0, QStringLiteral("END")},
+        {"script runs to its end", list + QStringLiteral("wait 50\n"), 0, QString()},
+    };
+    for (const Case &c : cases) {
+        const Outcome r = run(c.script);
+        EXPECT_EQ(r.status, c.status) << c.what << "\n" << r.lines.join(u'\n').toStdString();
+        if (!c.lastLine.isEmpty())
+            EXPECT_EQ(r.lines.value(r.lines.size() - 1), c.lastLine) << c.what;
+    }
+}
+
+TEST_F(NorvaTouch, TwoTerminalsRegisteringAtOnceGetDistinctOrders)
+{
+    constexpr int kEach = 4;
+    QString script = QStringLiteral("open frm_S_jakupjisi_list\n") + kChoose;
+    for (int i = 0; i < kEach; ++i)
+        script += kRegister;
+    const int before = int(query(QStringLiteral("select seq from B_JAKUPJISI_MASTER")).size());
+    QProcess *a = start(script, {QStringLiteral("--member"), QStringLiteral("nv002")});
+    QProcess *b = start(script, {QStringLiteral("--member"), QStringLiteral("nv004")});
+    const Outcome ra = finish(a);
+    const Outcome rb = finish(b);
+    EXPECT_EQ(ra.status, 0) << ra.lines.join(u'\n').toStdString() << ra.err.toStdString();
+    EXPECT_EQ(rb.status, 0) << rb.lines.join(u'\n').toStdString() << rb.err.toStdString();
+
+    const QString saved = QStringLiteral("MSG frm_MSG_001: 저장이 완료되었습니다. -> Command14");
+    const int savedCount = int(ra.lines.count(saved) + rb.lines.count(saved));
+    const QStringList rows = query(QStringLiteral("select seq from B_JAKUPJISI_MASTER"));
+    // Every order reported saved is there, once, under a key of its own.
+    EXPECT_EQ(int(rows.size()) - before, savedCount) << ra.lines.join(u'\n').toStdString() << rb.lines.join(u'\n').toStdString();
+    EXPECT_EQ(QSet<QString>(rows.begin(), rows.end()).size(), rows.size());
+    EXPECT_EQ(savedCount, 2 * kEach) << ra.lines.join(u'\n').toStdString() << rb.lines.join(u'\n').toStdString();
+}
+
+// Every form name the client registers makes the screen of that name (a misspelt name would
+// leave the screen out of reach of `open`).
+TEST(ClientWiring, EveryRegisteredNameMakesItsScreen)
+{
+    client::setUp(*qApp);
+    const QStringList names = forms::registeredScreenNames();
+    EXPECT_TRUE(names.contains(QStringLiteral("frm_S_jakupjisi_list")));
+    for (const QString &name : names) {
+        forms::Screen *s = forms::screenNamed(name);
+        ASSERT_NE(s, nullptr) << name.toStdString();
+        EXPECT_EQ(s->name(), name);
+    }
+    EXPECT_EQ(forms::screenNamed(QStringLiteral("frm_Nowhere")), nullptr);
+    forms::destroyAllScreens();
+}
