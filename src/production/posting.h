@@ -92,7 +92,7 @@ struct StockPosting
     QString lastDate;            // terminal's date "yyyy-mm-dd"
     QString lastTime;            // terminal's time "hhmmss"
     QString memberCode;          // already quoted
-    BalanceLock lock = BalanceLock::None;
+    BalanceLock lock = BalanceLock::ReadRows;
 };
 
 // The lot number, the produced receipt, per grid row its consumption and lot-history link, and
