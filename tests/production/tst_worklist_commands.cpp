@@ -3,7 +3,7 @@
 
 #include "production_fixture.h"
 
-#include "production/dayreport_standin.h"
+#include "production/frm_S_dayReport.h"
 #include "production/frm_S_Jakup.h"
 
 using namespace production_test;
@@ -100,6 +100,7 @@ TEST_F(WorkListCommands, ReopenHandsTheRunningOrderAndItsNewestRecordOver)
     exec(QStringLiteral("INSERT INTO B_METALLIC (mold_no, product_code) VALUES ('MD-7','FG1');"));
     record(QStringLiteral("20240315001001"), QStringLiteral("20240315004001"), 1, ymd(today));
     record(QStringLiteral("20240315001001"), QStringLiteral("20240315002001"), 1, ymd(today));  // newer row
+    exec(QStringLiteral("UPDATE P_SANGSAN_MASTER SET Equipment_Code = 'M02'"));
     list().show();
 
     touchRow(rowOf(QStringLiteral("20240315001001")));
@@ -111,14 +112,14 @@ TEST_F(WorkListCommands, ReopenHandsTheRunningOrderAndItsNewestRecordOver)
     EXPECT_EQ(day().view().lblMold_No->Caption(), QStringLiteral("MD-7"));
     EXPECT_EQ(day().view().lblProcess_code->Caption(), QStringLiteral("P10"));
     EXPECT_EQ(day().view().lblOp_seq_sub->Caption(), QStringLiteral("20240315002001")) << "the newest record";
-    EXPECT_EQ(day().lsQueryCalls(), 1);
+    EXPECT_EQ(day().view().lbl_jakupjisi_num->Caption(), QStringLiteral("20240315001001")) << "loaded";
 
     // An order without a record leaves no key of the earlier one behind.
     touchRow(rowOf(QStringLiteral("20240315002001")));
     list().btnDayReport_Click();
-    EXPECT_EQ(day().view().lblseq->Caption(), QStringLiteral("20240315002001"));
+    EXPECT_EQ(day().lvEquipment_code, QStringLiteral("A01"));
     EXPECT_EQ(day().view().lblOp_seq_sub->Caption(), QString());
-    EXPECT_EQ(day().lsQueryCalls(), 2);
+    EXPECT_EQ(day().view().lbl_jakupjisi_num->Caption(), QString()) << "nothing to show";
 }
 
 TEST_F(WorkListCommands, ReopenOnAnEmptyListOpensTheRunningWorkScreenWithEmptyCodes)
@@ -129,7 +130,7 @@ TEST_F(WorkListCommands, ReopenOnAnEmptyListOpensTheRunningWorkScreenWithEmptyCo
     EXPECT_EQ(day().lvSerchSQL, QStringLiteral("AND B_PR.process_code = ''"));
     EXPECT_EQ(day().lvEquipment_code, QString());
     EXPECT_EQ(day().view().lblOp_seq_sub->Caption(), QString());
-    EXPECT_EQ(day().lsQueryCalls(), 1);
+    EXPECT_EQ(day().view().lblOk_Cnt->Caption(), QStringLiteral("0")) << "loaded: no record";
 }
 
 TEST_F(WorkListCommands, RegistrationNeedsAChosenProcessAndEquipment)
