@@ -6,6 +6,7 @@
 #include "production/frm_S_dayReport.h"
 #include "production/frm_S_Jakup.h"
 
+
 using namespace production_test;
 
 namespace {
@@ -131,6 +132,12 @@ TEST_F(WorkListCommands, ReopenOnAnEmptyListOpensTheRunningWorkScreenWithEmptyCo
     EXPECT_EQ(day().lvEquipment_code, QString());
     EXPECT_EQ(day().view().lblOp_seq_sub->Caption(), QString());
     EXPECT_EQ(day().view().lblOk_Cnt->Caption(), QStringLiteral("0")) << "loaded: no record";
+
+    // The way back: the running-work screen's list key shows the list again, refreshed.
+    list().btnEquipment_Click(0);
+    day().view().btnJakupJisi->click();
+    EXPECT_TRUE(list().isShown());
+    EXPECT_EQ(v().lblWC_name->Caption(), QStringLiteral("작업 전체조회"));
 }
 
 TEST_F(WorkListCommands, RegistrationNeedsAChosenProcessAndEquipment)
