@@ -4,7 +4,10 @@
 #include "core/ModFN.h"
 #include "core/installation.h"
 #include "history/frm_S_ImgSHow_One.h"
-#include "production/dayreport_standin.h"
+#include "production/frm_MSG_003.h"
+#include "production/frm_S_dayReport.h"
+#include "production/frm_S_employee.h"
+#include "production/frm_S_timekeys.h"
 #include "production/frm_S_Jakup.h"
 #include "production/frm_S_jakupjisi_list.h"
 #include "touch/countdown_dialogs.h"
@@ -54,6 +57,10 @@ void registerScreenNames()
     registerScreenName<frm_S_jakupjisi_list>(QStringLiteral("frm_S_jakupjisi_list"));
     registerScreenName<frm_S_Jakup>(QStringLiteral("frm_S_Jakup"));
     registerScreenName<frm_S_dayReport>(QStringLiteral("frm_S_dayReport"));
+    registerScreenName<frm_S_employee>(QStringLiteral("frm_S_employee"));
+    registerScreenName<frm_S_starttime>(QStringLiteral("frm_S_starttime"));
+    registerScreenName<frm_S_endtime>(QStringLiteral("frm_S_endtime"));
+    registerScreenName<frm_MSG_003>(QStringLiteral("frm_MSG_003"));
     registerScreenName<frm_S_ImgSHow_One>(QStringLiteral("frm_S_ImgSHow_One"), &openStatusBoard);
 }
 
@@ -71,6 +78,7 @@ void setUp(QApplication &)
     ModFN::setImageViewer(&frmImgShow::showImage);
     touch::setMasterLoginHash(Installation::read().masterLoginHash);
     production::registerWorkOrderList();
+    production::registerDayReport();
     FrmSplash::setEntryOpener(&openEntryScreen);
     registerScreenNames();
 }

@@ -237,10 +237,21 @@ void Runner::next()
 {
     if (m_next >= m_commands.size())
         finish();
+    const int mine = ++m_chain;
     const Command c = m_commands.at(m_next++);
     m_current = c.line;
     run(c);
-    QTimer::singleShot(c.kind == Command::Wait ? c.ms : 0, this, &Runner::next);
+    // Unless the commands went on inside a modal screen that this one opened (and still go on).
+    if (m_chain == mine)
+        QTimer::singleShot(c.kind == Command::Wait ? c.ms : 0, this, &Runner::next);
+}
+
+bool Runner::nextCommandTargets(const QString &form) const
+{
+    if (m_next >= m_commands.size())
+        return false;
+    const Command &c = m_commands.at(m_next);
+    return c.form == form && c.kind != Command::Open;
 }
 
 void Runner::run(const Command &c)
@@ -380,15 +391,48 @@ void Runner::watchModals()
     });
 }
 
+// The two shapes of keypad: a display box with its confirming and closing keys, or digit keys
+// with a save key (the time keypads).
+struct KeypadKeys
+{
+    forms::TextBox *display = nullptr;
+    QList<QAbstractButton *> digits;   // by digit
+    QAbstractButton *ok = nullptr;
+    QAbstractButton *cancel = nullptr;
+};
+
+KeypadKeys keypadKeys(QWidget *modal)
+{
+    KeypadKeys k;
+    k.cancel = modal->findChild<QAbstractButton *>(QStringLiteral("Command14"));
+    k.display = modal->findChild<forms::TextBox *>(QStringLiteral("Text2"));
+    if (k.display) {
+        k.ok = modal->findChild<QAbstractButton *>(QStringLiteral("Command13"));
+        return k;
+    }
+    for (int d = 0; d <= 9; ++d)
+        if (auto *b = modal->findChild<QAbstractButton *>(forms::ButtonArray::elementName(QStringLiteral("cmdNum"), d)))
+            k.digits << b;
+    if (k.digits.size() == 10)
+        k.ok = modal->findChild<QAbstractButton *>(QStringLiteral("cmdSave"));
+    return k;
+}
+
 void Runner::answerModal(QWidget *modal)
 {
     forms::Screen *screen = nullptr;
     for (forms::Screen *s : forms::allScreens())
         if (s->Loaded() && s->window() == modal)
             screen = s;
-    if (screen && modal->findChild<forms::TextBox *>(QStringLiteral("Text2"))
-        && modal->findChild<QAbstractButton *>(QStringLiteral("Command13"))
-        && modal->findChild<QAbstractButton *>(QStringLiteral("Command14"))) {
+    const KeypadKeys keys = screen ? keypadKeys(modal) : KeypadKeys{};
+    const bool keypad = keys.ok && keys.cancel;
+    if (screen && (keypad ? m_keypads.isEmpty() : m_answers.isEmpty()) && nextCommandTargets(screen->name())) {
+        // The script drives this screen: its commands go on in the screen's own event loop.
+        ++m_chain;
+        QTimer::singleShot(0, this, &Runner::next);
+        return;
+    }
+    if (keypad) {
         answerKeypad(modal, screen);
         return;
     }
@@ -449,20 +493,26 @@ void Runner::answerModal(QWidget *modal)
 
 void Runner::answerKeypad(QWidget *modal, forms::Screen *keypad)
 {
-    auto *display = modal->findChild<forms::TextBox *>(QStringLiteral("Text2"));
-    auto *ok = modal->findChild<QAbstractButton *>(QStringLiteral("Command13"));
-    auto *cancel = modal->findChild<QAbstractButton *>(QStringLiteral("Command14"));
+    const KeypadKeys keys = keypadKeys(modal);
     const Queued q = m_keypads.isEmpty() ? Queued{QString(), m_current} : m_keypads.dequeue();
-    const bool masked = display->echoMode() != QLineEdit::Normal;
+    const bool masked = keys.display && keys.display->echoMode() != QLineEdit::Normal;
     const QString shown = masked ? QString(q.text.size(), QLatin1Char('*')) : q.text;
     QPointer<QWidget> guard = modal;
     if (q.text.isEmpty()) {
-        print(QStringLiteral("MSG %1:  -> Command14").arg(keypad->name()));
-        cancel->click();
+        print(QStringLiteral("MSG %1:  -> %2").arg(keypad->name(), keys.cancel->objectName()));
+        keys.cancel->click();
     } else {
-        print(QStringLiteral("MSG %1: %2 -> Command13").arg(keypad->name(), oneLine(shown)));
-        display->setText(q.text);
-        ok->click();
+        print(QStringLiteral("MSG %1: %2 -> %3").arg(keypad->name(), oneLine(shown), keys.ok->objectName()));
+        if (keys.display) {
+            keys.display->setText(q.text);
+        } else {
+            // Digit keys: each digit typed on its key; the keypad sets the separators itself.
+            for (QChar ch : q.text)
+                if (ch.isDigit() && guard)
+                    keys.digits[ch.digitValue()]->click();
+        }
+        if (guard)
+            keys.ok->click();
     }
     if (guard && guard->isVisible() && QApplication::activeModalWidget() == guard.data())
         fail(q.line, QStringLiteral("%1 refused %2").arg(keypad->name(), shown));

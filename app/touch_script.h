@@ -59,7 +59,8 @@ enum Status { Finished = 0, Failed = 2, AnswersLeft = 3, EndedEarly = 4 };
 
 // Runs the commands from the event loop, one after the other. Every message box and modal
 // window that appears is answered, from the queues the script fills or with its default button,
-// and printed. The run ends the process: at the script's end, at an error, or when the client
+// and printed; except a modal screen that the next command touches or reads while nothing is
+// queued for it: the script then goes on inside it, until a command closes it. The run ends the process: at the script's end, at an error, or when the client
 // ends.
 class Runner : public QObject
 {
@@ -98,10 +99,12 @@ private:
     void watchModals();
     void answerModal(QWidget *modal);
     void answerKeypad(QWidget *modal, forms::Screen *keypad);
+    bool nextCommandTargets(const QString &form) const;
 
     QList<Command> m_commands;
     int m_next = 0;
     int m_current = 0;              // line of the command being run
+    int m_chain = 0;                // counts the starts of command runs: one run goes on at a time
     QTextStream &m_out;
     QQueue<Queued> m_answers;
     QQueue<Queued> m_keypads;

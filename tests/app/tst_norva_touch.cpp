@@ -172,6 +172,30 @@ TEST_F(NorvaTouch, RefusalsArePrintedWithTheButtonThatAnsweredThem)
     EXPECT_EQ(leave.status, 0);
 }
 
+// A modal screen that the next command touches or reads is driven by the script itself, from
+// inside its own event loop, until a command closes it; then the script goes on where it was.
+TEST_F(NorvaTouch, ModalScreenTouchedByTheNextCommandIsDrivenByTheScript)
+{
+    const Outcome r = run(QStringLiteral(
+        "open FrmLogIn\n"
+        "touch FrmLogIn.txt_member_code\n"
+        "touch frmKey2_EnglishandNum.cmdn\n"
+        "touch frmKey2_EnglishandNum.cmd0\n"
+        "touch frmKey2_EnglishandNum.cmd7\n"
+        "show frmKey2_EnglishandNum.Text2\n"
+        "touch frmKey2_EnglishandNum.Command13\n"
+        "show FrmLogIn.txt_member_code\n"
+        "open frm_S_jakupjisi_list\n"
+        "touch frm_S_jakupjisi_list.btnJakup\n"
+        "show frm_MSG_001.Lb_msg\n"
+        "touch frm_MSG_001.Command14\n"
+        "show frm_S_jakupjisi_list.lblWC_name\n"));
+    EXPECT_EQ(r.status, 0) << r.lines.join(u'\n').toStdString();
+    EXPECT_EQ(r.lines, (QStringList{QStringLiteral("frmKey2_EnglishandNum.Text2=N07"), QStringLiteral("FrmLogIn.txt_member_code=N07"),
+                                    QStringLiteral("frm_MSG_001.Lb_msg=공정을 먼저 선택하십시오."),
+                                    QStringLiteral("frm_S_jakupjisi_list.lblWC_name=작업 전체조회")}));
+}
+
 TEST_F(NorvaTouch, ExitStatuses)
 {
     const QString list = QStringLiteral("open frm_S_jakupjisi_list\n");
