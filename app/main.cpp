@@ -4,6 +4,8 @@
 #include "core/ModFN.h"
 #include "core/installation.h"
 #include "history/frm_S_ImgSHow_One.h"
+#include "history/frm_S_ImgSHow_Two.h"
+#include "history/history_frame.h"
 #include "production/frm_S_jakupjisi_list.h"
 #include "touch/frmImgShow.h"
 #include "touch/login.h"
@@ -55,6 +57,7 @@ int main(int argc, char **argv)
     ModFN::setImageViewer(&frmImgShow::showImage);
     touch::setMasterLoginHash(Installation::read().masterLoginHash);
     production::registerWorkOrderList();
+    history::registerOpeners();
     FrmSplash::setEntryOpener([] {
         switch (Installation::read().entry) {
         case Installation::EntryScreen::Login:
@@ -65,6 +68,9 @@ int main(int argc, char **argv)
             break;
         case Installation::EntryScreen::StatusBoard:
             forms::screen<frm_S_ImgSHow_One>().show();
+            break;
+        case Installation::EntryScreen::Picture:
+            forms::screen<frm_S_ImgSHow_Two>().show();
             break;
         }
         scheduleScreenshot();
