@@ -71,8 +71,12 @@ int main(int argc, char **argv)
             QObject::connect(&board, &forms::Screen::unloaded, qApp, [] { QCoreApplication::exit(0); });
             board.show();
             break;
-        case Installation::EntryScreen::Picture:
-            forms::screen<frm_S_ImgSHow_Two>().show();
+        }
+        case Installation::EntryScreen::Picture: {
+            // A picture-monitor PC: the loader cycles on its own; its close ends the program.
+            frm_S_ImgSHow_Two &loader = forms::screen<frm_S_ImgSHow_Two>();
+            QObject::connect(&loader, &forms::Screen::unloaded, qApp, [] { QCoreApplication::exit(0); });
+            loader.show();
             break;
         }
         }
