@@ -10,7 +10,7 @@
 #include "platform/forms/design.h"
 #include "platform/system/clock.h"
 #include "platform/system/process.h"
-#include "production/dayreport_standin.h"
+#include "production/frm_S_dayReport.h"
 #include "production/frm_S_jakupjisi_list.h"
 #include "production/neighbours.h"
 #include "touch/dialogs.h"

@@ -3,7 +3,7 @@
 #include "history/frm_S_Report_Sangsan.h"
 #include "history/frm_S_Report_badqty.h"
 #include "history/frm_S_Report_bigadong.h"
-#include "production/dayreport_standin.h"
+#include "production/frm_S_dayReport.h"
 #include "production/frm_S_jakupjisi_list.h"
 #include "touch/dialogs.h"
 #include "touch/keypads.h"
@@ -153,11 +153,14 @@ TEST_F(Frame, OwnButtonDoesNothingAndTheOthersNavigate)
     // unloaded itself it comes back empty.
     frm_S_dayReport &day = forms::screen<frm_S_dayReport>();
     day.view().lblOp_seq_sub->setCaption(QStringLiteral("20240315001001"));
+    QTest::mouseClick(s.view().btnDayReport, Qt::LeftButton);
+    EXPECT_TRUE(day.isShown());
+    EXPECT_EQ(day.view().lblOp_seq_sub->Caption(), u"20240315001001");
     day.unload();
+    s.show();
     QTest::mouseClick(s.view().btnDayReport, Qt::LeftButton);
     EXPECT_TRUE(day.isShown());
     EXPECT_EQ(day.view().lblOp_seq_sub->Caption(), QString());
-    EXPECT_EQ(day.lsQueryCalls(), 0);
 
     // The work-order list is shown and refreshed.
     order(QStringLiteral("001"), today, QStringLiteral("1"));
