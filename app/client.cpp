@@ -4,6 +4,11 @@
 #include "core/ModFN.h"
 #include "core/installation.h"
 #include "history/frm_S_ImgSHow_One.h"
+#include "history/frm_S_ImgSHow_Two.h"
+#include "history/frm_S_Report_Sangsan.h"
+#include "history/frm_S_Report_badqty.h"
+#include "history/frm_S_Report_bigadong.h"
+#include "history/history_frame.h"
 #include "production/frm_MSG_003.h"
 #include "production/frm_S_dayReport.h"
 #include "production/frm_S_employee.h"
@@ -25,16 +30,18 @@ namespace client {
 
 namespace {
 
-// The status board is the last screen of its road: its close ends the program.
-void openStatusBoard()
+// The status board and the picture loader are each the last screen of their road: the close
+// ends the program.
+template <class T>
+void openEndingScreen()
 {
-    frm_S_ImgSHow_One &board = forms::screen<frm_S_ImgSHow_One>();
+    T &s = forms::screen<T>();
     static bool endsProgram = false;
     if (!endsProgram) {
-        QObject::connect(&board, &forms::Screen::unloaded, qApp, [] { QCoreApplication::exit(0); });
+        QObject::connect(&s, &forms::Screen::unloaded, qApp, [] { QCoreApplication::exit(0); });
         endsProgram = true;
     }
-    board.show();
+    s.show();
 }
 
 // Every screen by its form name; a screen with an opener of its own opens through it.
@@ -61,7 +68,11 @@ void registerScreenNames()
     registerScreenName<frm_S_starttime>(QStringLiteral("frm_S_starttime"));
     registerScreenName<frm_S_endtime>(QStringLiteral("frm_S_endtime"));
     registerScreenName<frm_MSG_003>(QStringLiteral("frm_MSG_003"));
-    registerScreenName<frm_S_ImgSHow_One>(QStringLiteral("frm_S_ImgSHow_One"), &openStatusBoard);
+    registerScreenName<frm_S_ImgSHow_One>(QStringLiteral("frm_S_ImgSHow_One"), &openEndingScreen<frm_S_ImgSHow_One>);
+    registerScreenName<frm_S_ImgSHow_Two>(QStringLiteral("frm_S_ImgSHow_Two"), &openEndingScreen<frm_S_ImgSHow_Two>);
+    registerScreenName<frm_S_Report_badqty>(QStringLiteral("frm_S_Report_badqty"), &history::openDefectHistory);
+    registerScreenName<frm_S_Report_bigadong>(QStringLiteral("frm_S_Report_bigadong"), &history::openDowntimeHistory);
+    registerScreenName<frm_S_Report_Sangsan>(QStringLiteral("frm_S_Report_Sangsan"), &history::openProductionHistory);
 }
 
 } // namespace
@@ -79,6 +90,7 @@ void setUp(QApplication &)
     touch::setMasterLoginHash(Installation::read().masterLoginHash);
     production::registerWorkOrderList();
     production::registerDayReport();
+    history::registerOpeners();
     FrmSplash::setEntryOpener(&openEntryScreen);
     registerScreenNames();
 }
@@ -93,7 +105,11 @@ void openEntryScreen()
         touch::openSiteChoice();
         break;
     case Installation::EntryScreen::StatusBoard:
-        openStatusBoard();
+        openEndingScreen<frm_S_ImgSHow_One>();
+        break;
+    case Installation::EntryScreen::Picture:
+        // A picture-monitor PC: the loader cycles on its own.
+        openEndingScreen<frm_S_ImgSHow_Two>();
         break;
     }
 }
