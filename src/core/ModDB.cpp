@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 
+#include <functional>
 #include <optional>
 
 namespace ModDB {
@@ -113,7 +114,8 @@ struct WrongCount
 };
 } // namespace
 
-static bool execList(const QStringList &sqls, db::Connection &conn, const QString &location, std::optional<qint16> rows)
+static bool execList(const QStringList &sqls, db::Connection &conn, const QString &location,
+                     const std::function<std::optional<qint64>(int)> &rowsOf)
 {
     g_lastFailed = true;
     WaitPointer wait;
@@ -122,9 +124,10 @@ static bool execList(const QStringList &sqls, db::Connection &conn, const QStrin
     QString message;
     try {
         conn.BeginTrans();
-        for (const QString &sql : sqls) {
+        for (int i = 0; i < sqls.size(); ++i) {
             qint64 affected = 0;
-            conn.Execute(sql, &affected);
+            conn.Execute(sqls.at(i), &affected);
+            const std::optional<qint64> rows = rowsOf(i);
             if (rows && affected != *rows)
                 throw WrongCount();
         }
@@ -145,12 +148,24 @@ static bool execList(const QStringList &sqls, db::Connection &conn, const QStrin
 
 bool gfExecBatch(const QStringList &sqls, db::Connection &conn, const QString &location)
 {
-    return execList(sqls, conn, location, std::nullopt);
+    return execList(sqls, conn, location, [](int) { return std::optional<qint64>(); });
 }
 
 bool gfExecBatchCount(const QStringList &sqls, db::Connection &conn, const QString &location, qint16 rows)
 {
-    return execList(sqls, conn, location, rows);
+    return execList(sqls, conn, location, [rows](int) { return std::optional<qint64>(rows); });
+}
+
+bool gfExecBatchCounts(const QStringList &sqls, db::Connection &conn, const QString &location, const QList<int> &rows)
+{
+    if (rows.size() != sqls.size()) {
+        g_lastFailed = true;
+        ModFN::gsErrLog(ModFN::ErrInfo(), QString(), location);
+        return false;
+    }
+    return execList(sqls, conn, location, [&rows](int i) {
+        return rows.at(i) < 0 ? std::optional<qint64>() : std::optional<qint64>(rows.at(i));
+    });
 }
 
 QList<db::Value> gfGetRowArray(const QString &sql, db::Connection &conn, const QString &location)
