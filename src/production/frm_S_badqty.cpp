@@ -110,8 +110,8 @@ void frm_S_badqty::lsSpreadInit()
     for (int i = 0; i < kCols; ++i) {
         const Column &c = columns[i];
         const QString id = QString::fromUtf8(c.id);
-        const bool qty = id == QLatin1String("수량");
-        const bool editable = qty || id == QLatin1String("비고");
+        const bool qty = id == QStringLiteral("수량");
+        const bool editable = qty || id == QStringLiteral("비고");
         spr.SetColType(i + 1, id, id, c.width, QString(), qty ? 13 : 1, qty ? 60 : 60, 0, qty, c.halign, 2, c.hidden,
                        !editable, false, false, color::White, QStringLiteral("-1000"));
     }
@@ -143,7 +143,7 @@ void frm_S_badqty::lsHiddenCounts()
 
 void frm_S_badqty::ss_Click(int Col, int Row)
 {
-    if (Row < 1 || Row > view().ss->MaxRows() || spr.GetColID(Col) != QLatin1String("수량"))
+    if (Row < 1 || Row > view().ss->MaxRows() || spr.GetColID(Col) != QStringLiteral("수량"))
         return;
     auto &pad = forms::screen<touch::frmKey2>();
     pad.showModal();

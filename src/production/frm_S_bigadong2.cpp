@@ -84,7 +84,7 @@ void frm_S_bigadong2::lsSpreadInit()
     for (int i = 0; i < kCols; ++i) {
         const Column &c = columns[i];
         const QString id = QString::fromUtf8(c.id);
-        const bool minutes = id == QLatin1String("분");
+        const bool minutes = id == QStringLiteral("분");
         spr.SetColType(i + 1, id, id, c.width, QString(), minutes ? 13 : 1, 60, 0, minutes, c.halign, 2, c.hidden,
                        !minutes, false, false, color::White, QStringLiteral("-1000"));
     }
@@ -99,7 +99,7 @@ void frm_S_bigadong2::lsQuery()
 
 void frm_S_bigadong2::ss_Click(int Col, int Row)
 {
-    if (Row < 1 || Row > view().ss->MaxRows() || spr.GetColID(Col) != QLatin1String("분"))
+    if (Row < 1 || Row > view().ss->MaxRows() || spr.GetColID(Col) != QStringLiteral("분"))
         return;
     auto &pad = forms::screen<touch::frmKey2>();
     pad.showModal();
