@@ -9,7 +9,6 @@
 
 #include <QCoreApplication>
 
-#include <functional>
 #include <optional>
 
 namespace ModDB {
@@ -114,8 +113,7 @@ struct WrongCount
 };
 } // namespace
 
-static bool execList(const QStringList &sqls, db::Connection &conn, const QString &location,
-                     const std::function<std::optional<qint64>(int)> &rowsOf)
+static bool execList(const QStringList &sqls, db::Connection &conn, const QString &location, std::optional<qint16> rows)
 {
     g_lastFailed = true;
     WaitPointer wait;
@@ -124,10 +122,9 @@ static bool execList(const QStringList &sqls, db::Connection &conn, const QStrin
     QString message;
     try {
         conn.BeginTrans();
-        for (int i = 0; i < sqls.size(); ++i) {
+        for (const QString &sql : sqls) {
             qint64 affected = 0;
-            conn.Execute(sqls.at(i), &affected);
-            const std::optional<qint64> rows = rowsOf(i);
+            conn.Execute(sql, &affected);
             if (rows && affected != *rows)
                 throw WrongCount();
         }
@@ -148,24 +145,12 @@ static bool execList(const QStringList &sqls, db::Connection &conn, const QStrin
 
 bool gfExecBatch(const QStringList &sqls, db::Connection &conn, const QString &location)
 {
-    return execList(sqls, conn, location, [](int) { return std::optional<qint64>(); });
+    return execList(sqls, conn, location, std::nullopt);
 }
 
 bool gfExecBatchCount(const QStringList &sqls, db::Connection &conn, const QString &location, qint16 rows)
 {
-    return execList(sqls, conn, location, [rows](int) { return std::optional<qint64>(rows); });
-}
-
-bool gfExecBatchCounts(const QStringList &sqls, db::Connection &conn, const QString &location, const QList<int> &rows)
-{
-    if (rows.size() != sqls.size()) {
-        g_lastFailed = true;
-        ModFN::gsErrLog(ModFN::ErrInfo(), QString(), location);
-        return false;
-    }
-    return execList(sqls, conn, location, [&rows](int i) {
-        return rows.at(i) < 0 ? std::optional<qint64>() : std::optional<qint64>(rows.at(i));
-    });
+    return execList(sqls, conn, location, rows);
 }
 
 QList<db::Value> gfGetRowArray(const QString &sql, db::Connection &conn, const QString &location)

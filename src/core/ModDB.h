@@ -19,10 +19,6 @@ bool gfExecTrans(const QString &sql, db::Connection &conn, const QString &locati
 bool gfExecBatch(const QStringList &sqls, db::Connection &conn, const QString &location = {});
 bool gfExecBatchCount(const QStringList &sqls, db::Connection &conn, const QString &location, qint16 rows);
 
-// As gfExecBatchCount, with the number of rows each statement must affect given one by one
-// (a negative number: not checked). A list of a different length than `rows` fails unrun.
-bool gfExecBatchCounts(const QStringList &sqls, db::Connection &conn, const QString &location,
-                       const QList<int> &rows);
 QList<db::Value> gfGetRowArray(const QString &sql, db::Connection &conn, const QString &location = {});
 db::Value gfGetValue(const QString &sql, db::Connection &conn, const QString &location = {});
 bool gfExists(const QString &sql, db::Connection &conn, bool bClose, const QString &location = {});
