@@ -7,6 +7,7 @@
 #include "core/installation.h"
 #include "history/frm_S_ImgSHow_One.h"
 #include "production/frm_S_jakupjisi_list.h"
+#include "production/running_dialogs.h"
 #include "touch/frmImgShow.h"
 #include "touch/login.h"
 
@@ -54,6 +55,7 @@ int main(int argc, char **argv)
     ModFN::setImageViewer(&frmImgShow::showImage);
     touch::setMasterLoginHash(Installation::read().masterLoginHash);
     production::registerWorkOrderList();
+    production::registerRunningDialogs();
     FrmSplash::setEntryOpener([] {
         switch (Installation::read().entry) {
         case Installation::EntryScreen::Login:

@@ -8,41 +8,11 @@
 #include "platform/db/connection.h"
 #include "platform/spread/fpspread.h"
 #include "production/dayreport_link.h"
+#include "production/frm_S_dayReport.h"
 
 #include <QAbstractButton>
 
 namespace production_test {
-
-// STAND-IN of the running screen's labels and grid, until the screen itself is on this branch.
-struct FakeRunningView
-{
-    explicit FakeRunningView(QDialog *w)
-    {
-        static const char *const names[] = {
-            "lblOp_seq_sub", "lblseq", "lbl_jakupjisi_num", "lblWC_code", "lblProduct_code", "lblEquipment_code",
-            "lblJakupdate", "lblBad_Cnt", "lblJakupsu", "lblProduct_type_code",
-        };
-        for (const char *n : names)
-            forms::place<forms::Label>(w, QString::fromLatin1(n), 0, 0, 1000, 300);
-        ss = forms::place<spread::fpSpread>(w, QStringLiteral("ss"), 0, 400, 9000, 4000);
-        static const char *const cols[] = {"제품코드", "LOT NO", "LOT재고", "투입수량"};
-        ss->setMaxCols(4);
-        for (int c = 1; c <= 4; ++c) {
-            ss->setCol(c);
-            ss->setColID(QString::fromUtf8(cols[c - 1]));
-        }
-    }
-    spread::fpSpread *ss;
-};
-class FakeRunning : public forms::Form<FakeRunningView>
-{
-public:
-    FakeRunning()
-        : Form(forms::WindowDesign{QStringLiteral("frm_S_dayReport"), QStringLiteral("작업지시목록"),
-                                   QRect(0, 0, 19200, 15360)})
-    {
-    }
-};
 
 class RunningTest : public ProductionTest
 {
@@ -53,7 +23,7 @@ protected:
         ProductionTest::TearDown();
     }
 
-    static forms::Screen &running() { return forms::screen<FakeRunning>(); }
+    static frm_S_dayReport &running() { return forms::screen<frm_S_dayReport>(); }
     static spread::fpSpread *grid() { return production::dayreport::grid(); }
 
     static void setLabel(const QString &name, const QString &text)
@@ -80,24 +50,26 @@ protected:
     // One component row per entry of the running screen's grid: component, lot, stock, need.
     static void componentRows(const QList<QStringList> &rows)
     {
-        spread::fpSpread *g = grid();
-        g->setMaxRows(int(rows.size()));
+        static const QString ids[] = {QStringLiteral("제품코드"), QStringLiteral("LOT NO"), QStringLiteral("LOT재고"),
+                                      QStringLiteral("투입수량")};
+        grid()->setMaxRows(int(rows.size()));
         for (int r = 0; r < rows.size(); ++r)
             for (int c = 0; c < rows[r].size(); ++c)
-                g->SetText(c + 1, r + 1, rows[r][c]);
+                production::dayreport::setCell(ids[c], r + 1, rows[r][c]);
     }
 
     QStringList rows(const QString &sqliteSql)
     {
         QStringList out;
         gGlbl_Sql = sqliteSql;
-        if (!ModDB::gfExists(gGlbl_Sql, gGlbl_Conn, false))
-            return out;
-        while (!gGlbl_Rs.Eof()) {
-            out.append(gGlbl_Rs.Fields(0).value().toString());
-            gGlbl_Rs.MoveNext();
+        if (ModDB::gfExists(gGlbl_Sql, gGlbl_Conn, false)) {
+            while (!gGlbl_Rs.Eof()) {
+                out.append(gGlbl_Rs.Fields(0).value().toString());
+                gGlbl_Rs.MoveNext();
+            }
         }
-        gGlbl_Rs.Close();
+        if (gGlbl_Rs.State() == db::adStateOpen)
+            gGlbl_Rs.Close();
         return out;
     }
     QString value(const QString &sql) { return ModDB::gfGetValue(sql, gGlbl_Conn).toString(); }
