@@ -74,10 +74,8 @@ void frm_S_dayReport::bnt_compulsion_Click()
         touch::showMessage001(QStringLiteral("강제종료 실패"));
     if (!Loaded())
         return;
-    for (const QString &name : running::forceEndEmptied())
-        dayreport::setCaption(name, QString());
-    for (const QString &name : running::forceEndZeroed())
-        dayreport::setCaption(name, QStringLiteral("0"));
+    for (const auto &[name, caption] : running::forceEndLabels())
+        dayreport::setCaption(name, caption);
     view().ss->setMaxRows(0);
 }
 

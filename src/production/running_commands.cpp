@@ -72,26 +72,22 @@ QList<Counted> forceEnd(const QString &recordKey, const QString &orderSeq)
     };
 }
 
-const QStringList &forceEndEmptied()
+const QList<QPair<QString, QString>> &forceEndLabels()
 {
-    static const QStringList labels{
-        QStringLiteral("lblJakupdate"),      QStringLiteral("lbl_juya"),          QStringLiteral("lblEmployee_name"),
-        QStringLiteral("lblEdTime"),         QStringLiteral("lblJakupsu"),        QStringLiteral("lbl_jakupjisi_num"),
-        QStringLiteral("lblOp_seq_sub"),     QStringLiteral("lblWC_code"),        QStringLiteral("lblWC_name"),
-        QStringLiteral("lblProduct_code"),   QStringLiteral("lblPumbun"),         QStringLiteral("lblProduct_name"),
-        QStringLiteral("lblCar_name"),       QStringLiteral("lblStandard"),       QStringLiteral("lblStDate"),
-        QStringLiteral("lblStTime"),         QStringLiteral("lblMin"),            QStringLiteral("lblProgress"),
-        QStringLiteral("lblemployee_no"),    QStringLiteral("lblseq"),            QStringLiteral("lblJakup_Cnt"),
-        QStringLiteral("lblEquipment_code"), QStringLiteral("lbl_badcnt2"),       QStringLiteral("lblProduct_type_code"),
-        QStringLiteral("lblProduct_Gubun"),  QStringLiteral("lblLotno"),          QStringLiteral("lblCar_code"),
-    };
-    return labels;
-}
-
-const QStringList &forceEndZeroed()
-{
-    static const QStringList labels{QStringLiteral("lblJisi_Cnt"), QStringLiteral("lblBad_Cnt"),
-                                    QStringLiteral("lblOk_Cnt")};
+    static const QList<QPair<QString, QString>> labels = [] {
+        QList<QPair<QString, QString>> l;
+        for (const char *name : {"lblJakupdate", "lbl_juya", "lblEmployee_name", "lblEdTime", "lblJakupsu",
+                                 "lbl_jakupjisi_num", "lblOp_seq_sub", "lblWC_code", "lblWC_name", "lblProduct_code",
+                                 "lblPumbun", "lblProduct_name", "lblCar_name", "lblStandard"})
+            l.append({QString::fromLatin1(name), QString()});
+        for (const char *name : {"lblJisi_Cnt", "lblBad_Cnt", "lblOk_Cnt"})
+            l.append({QString::fromLatin1(name), QStringLiteral("0")});
+        for (const char *name : {"lblStDate", "lblStTime", "lblMin", "lblProgress", "lblemployee_no", "lblseq",
+                                 "lblJakup_Cnt", "lblEquipment_code", "lbl_badcnt2", "lblProduct_type_code",
+                                 "lblProduct_Gubun", "lblLotno", "lblCar_code"})
+            l.append({QString::fromLatin1(name), QString()});
+        return l;
+    }();
     return labels;
 }
 

@@ -27,9 +27,9 @@ QList<Counted> cancelRecord(const QString &recordKey, const QString &orderSeq);
 // Forced end: the record (which must exist) is deleted and its order marked finished.
 QList<Counted> forceEnd(const QString &recordKey, const QString &orderSeq);
 
-// The labels the forced end empties, and those it sets to "0".
-const QStringList &forceEndEmptied();
-const QStringList &forceEndZeroed();
+// The labels the forced end empties or sets to "0", in the order it writes them (the good count
+// is set before the progress label is emptied, whose value the count's change rewrites).
+const QList<QPair<QString, QString>> &forceEndLabels();
 
 // Whether the record has an open downtime entry on the equipment (a start and no end).
 QString openDowntimeCount(const QString &recordKey, const QString &equipment);
