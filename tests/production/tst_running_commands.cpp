@@ -211,3 +211,176 @@ TEST_F(RunningCommands, DowntimeStopWithoutARecordWritesNothingAndAFailedStopWri
     EXPECT_TRUE(v().btnBigadong_s->Enabled());
     EXPECT_EQ(historyOpened, 1) << "the history opens after a failed stop too";
 }
+
+namespace {
+
+// STAND-IN of the inspection screen's labels and options that the hand-over writes, as that
+// screen's contract names them; it counts the refills the hand-over asks for.
+struct InspectionLabelsView
+{
+    explicit InspectionLabelsView(QDialog *w)
+    {
+        for (const char *n : {"lbl_seq", "lblipha_su", "lbltest_num", "lblproduct_code", "lblpumbun", "lblcar_name",
+                              "lblproduct_name", "lblstandard", "lbl_employee", "lblemployee_no", "lblJisi_Cnt",
+                              "lbljuya", "lbl_jaju_num"})
+            forms::place<forms::Label>(w, QString::fromLatin1(n), 0, 0, 1000, 300);
+        optPass = forms::place<QRadioButton>(w, QStringLiteral("optPass"), 0, 400, 1000, 300);
+        optNotpass = forms::place<QRadioButton>(w, QStringLiteral("optNotpass"), 0, 800, 1000, 300);
+    }
+    QRadioButton *optPass;
+    QRadioButton *optNotpass;
+};
+class InspectionLabels : public forms::Form<InspectionLabelsView>
+{
+public:
+    InspectionLabels() : Form(forms::WindowDesign{QStringLiteral("frm_S_jajutest"), QString(), QRect(0, 0, 9000, 9000)}) {}
+};
+
+class HandOver : public RunningCommands
+{
+protected:
+    void SetUp() override
+    {
+        RunningCommands::SetUp();
+        touch::neighbours().inspectionScreen = []() -> forms::Screen * { return &forms::screen<InspectionLabels>(); };
+        production::neighbours().inspectionQuery = [this] { ++queries; };
+        setLabel(QStringLiteral("lbl_okcnt2"), QStringLiteral("120"));
+        setLabel(QStringLiteral("lblJisi_Cnt"), QStringLiteral("30"));
+        setLabel(QStringLiteral("lbl_badcnt2"), QStringLiteral("5"));
+        setLabel(QStringLiteral("lbl_juya"), QStringLiteral("주간"));
+        setLabel(QStringLiteral("lblEmployee_name"), QStringLiteral("김작업"));
+    }
+    static InspectionLabels &insp() { return forms::screen<InspectionLabels>(); }
+    static QString inspLabel(const char *name)
+    {
+        return insp().window()->findChild<forms::Label *>(QString::fromLatin1(name))->Caption();
+    }
+    int queries = 0;
+};
+
+} // namespace
+
+TEST_F(HandOver, WithoutAnOrderNothingHappensAndWithoutAStandardAMessage)
+{
+    messagesExpected = true;
+    setLabel(QStringLiteral("lblseq"), QString());
+    v().btnProcess_test->click();
+    EXPECT_EQ(msgs.texts, QStringList());
+
+    setLabel(QStringLiteral("lblseq"), kOrder);
+    exec(QStringLiteral("INSERT INTO Q_CHOJUNGJONGTEST_STD (product_code, process_test_num, reg_yn) VALUES ('FG1','T-OLD','0');"));
+    v().btnProcess_test->click();
+    EXPECT_EQ(msgs.texts, QStringList{QStringLiteral("기준서 등록이 되어있지 않는 품번입니다.")});
+    EXPECT_FALSE(insp().Loaded()) << "neither filled nor shown";
+    EXPECT_EQ(queries, 0);
+}
+
+TEST_F(HandOver, FirstInspectionSelectsPassAndASavedFailSelectsNotPass)
+{
+    exec(QStringLiteral("INSERT INTO Q_CHOJUNGJONGTEST_STD (product_code, process_test_num, reg_yn) VALUES ('FG1','T01','1');"));
+    v().btnProcess_test->click();
+    EXPECT_TRUE(insp().isShown());
+    EXPECT_EQ(queries, 1);
+    EXPECT_EQ(inspLabel("lbl_seq"), kOrder);
+    EXPECT_EQ(inspLabel("lblipha_su"), QStringLiteral("155"));
+    EXPECT_EQ(inspLabel("lbltest_num"), QStringLiteral("T01"));
+    EXPECT_EQ(inspLabel("lblproduct_code"), QStringLiteral("FG1"));
+    EXPECT_EQ(inspLabel("lbl_employee"), QStringLiteral("김작업"));
+    EXPECT_EQ(inspLabel("lbljuya"), QStringLiteral("주간"));
+    EXPECT_EQ(inspLabel("lbl_jaju_num"), QString());
+    EXPECT_TRUE(insp().view().optPass->isChecked());
+
+    struct Case
+    {
+        const char *judgement;
+        bool pass;
+    } const cases[] = {{"0", false}, {"1", true}};
+    for (const Case &c : cases) {
+        exec(QStringLiteral("DELETE FROM Q_CHOJUNGJONGTEST_RESULT;"
+                            "INSERT INTO Q_CHOJUNGJONGTEST_RESULT (seq, product_code, process_num, process_test_result)"
+                            " VALUES ('%1','FG1','20240315001','%2');")
+                 .arg(kOrder, QString::fromLatin1(c.judgement)));
+        v().btnProcess_test->click();
+        EXPECT_EQ(inspLabel("lbl_jaju_num"), QStringLiteral("20240315001")) << c.judgement;
+        EXPECT_EQ(insp().view().optPass->isChecked(), c.pass) << c.judgement;
+        EXPECT_EQ(insp().view().optNotpass->isChecked(), !c.pass) << c.judgement;
+    }
+}
+
+TEST_F(RunningCommands, RowCopySplitsTheNeedAtTheLotsStock)
+{
+    struct Case
+    {
+        const char *need;
+        const char *kept;
+        const char *rest;
+    } const cases[] = {{"500", "320", "180"}, {"100", "100", "0"}};
+    for (const Case &c : cases) {
+        componentRows({{QStringLiteral("M1"), QStringLiteral("L1"), QStringLiteral("320"), QString::fromLatin1(c.need)}});
+        grid()->SetActiveCell(2, 1);
+        v().cmdRowCopy->click();
+        ASSERT_EQ(grid()->MaxRows(), 2) << c.need;
+        using production::dayreport::cell;
+        EXPECT_EQ(cell(QStringLiteral("투입수량"), 1), QString::fromLatin1(c.kept)) << c.need;
+        EXPECT_EQ(cell(QStringLiteral("투입수량"), 2), QString::fromLatin1(c.rest)) << c.need;
+        EXPECT_EQ(cell(QStringLiteral("LOT재고"), 2), QStringLiteral("0")) << c.need;
+        EXPECT_EQ(cell(QStringLiteral("LOT NO"), 2), QString()) << c.need;
+        EXPECT_EQ(cell(QStringLiteral("제품코드"), 2), QStringLiteral("M1")) << c.need;
+        EXPECT_EQ(grid()->GetText(0, 2), QStringLiteral("▶")) << c.need;
+        EXPECT_EQ(grid()->ActiveRow(), 2) << c.need;
+    }
+}
+
+TEST_F(RunningCommands, RowCancelTakesBackAddedRowsAndOnlyLotsOfAComponentWithAnotherRow)
+{
+    exec(QStringLiteral("INSERT INTO PANLE_S_LOT_HISTORY VALUES ('M1','FG1','L1'),('M1','FG1','L2'),('M2','FG1','P1');"));
+    componentRows({{QStringLiteral("M1"), QStringLiteral("L1"), QStringLiteral("320"), QStringLiteral("500")},
+                   {QStringLiteral("M1"), QStringLiteral("L2"), QStringLiteral("200"), QStringLiteral("180")},
+                   {QStringLiteral("M2"), QStringLiteral("P1"), QStringLiteral("50"), QStringLiteral("10")}});
+    const auto links = [this] {
+        return rows(QStringLiteral("SELECT H_product_code + '/' + lot_no FROM PANLE_S_LOT_HISTORY ORDER BY 1"));
+    };
+
+    grid()->SetActiveCell(2, 3);   // the only row of M2 stays
+    v().CmdCancel->click();
+    EXPECT_EQ(grid()->MaxRows(), 3);
+
+    grid()->SetActiveCell(2, 1);   // a copied row goes without a statement
+    v().cmdRowCopy->click();
+    ASSERT_EQ(grid()->MaxRows(), 4);
+    db::FaultInjection::clear();
+    v().CmdCancel->click();
+    EXPECT_EQ(grid()->MaxRows(), 3);
+    EXPECT_EQ(db::FaultInjection::commandsSeen(), 0);
+
+    grid()->SetActiveCell(2, 2);   // a loaded row of M1, which has another row: its link goes
+    v().CmdCancel->click();
+    EXPECT_EQ(grid()->MaxRows(), 2);
+    EXPECT_EQ(production::dayreport::cell(QStringLiteral("LOT NO"), 2), QStringLiteral("P1"));
+    EXPECT_EQ(links(), (QStringList{QStringLiteral("M1/L1"), QStringLiteral("M2/P1")}));
+}
+
+TEST_F(RunningCommands, WorkChangeOnlyOnThePressProcessAndThePollSwitch)
+{
+    messagesExpected = true;
+    for (const char *process : {"1000", "P10"}) {
+        msgs.texts.clear();
+        setLabel(QStringLiteral("lblWC_code"), QString::fromLatin1(process));
+        v().CmdChange->click();
+        EXPECT_EQ(msgs.texts, QString::fromLatin1(process) == QLatin1String("1000")
+                                  ? QStringList()
+                                  : QStringList{QStringLiteral("작업전환은\n프레스작업만 가능합니다.")})
+            << process;
+    }
+
+    running().CmdCN_Click();
+    EXPECT_TRUE(v().Timer2->Enabled());
+    EXPECT_EQ(v().Shape4->FillColor(), 16711680u);
+    EXPECT_FALSE(v().CmdCN->Enabled());
+    EXPECT_TRUE(v().CmdST->Enabled());
+    running().CmdST_Click();
+    EXPECT_FALSE(v().Timer2->Enabled());
+    EXPECT_EQ(v().Shape4->FillColor(), 255u);
+    EXPECT_TRUE(v().CmdCN->Enabled());
+    EXPECT_FALSE(v().CmdST->Enabled());
+}
