@@ -11,10 +11,14 @@
 #include "history/history_frame.h"
 #include "production/frm_MSG_003.h"
 #include "production/frm_S_dayReport.h"
+#include "production/frm_S_badqty.h"
+#include "production/frm_S_bigadong2.h"
 #include "production/frm_S_employee.h"
+#include "production/frm_S_lot_select.h"
 #include "production/frm_S_timekeys.h"
 #include "production/frm_S_Jakup.h"
 #include "production/frm_S_jakupjisi_list.h"
+#include "production/running_dialogs.h"
 #include "touch/countdown_dialogs.h"
 #include "touch/dialogs.h"
 #include "touch/frmImgShow.h"
@@ -68,6 +72,9 @@ void registerScreenNames()
     registerScreenName<frm_S_starttime>(QStringLiteral("frm_S_starttime"));
     registerScreenName<frm_S_endtime>(QStringLiteral("frm_S_endtime"));
     registerScreenName<frm_MSG_003>(QStringLiteral("frm_MSG_003"));
+    registerScreenName<frm_S_badqty>(QStringLiteral("frm_S_badqty"));
+    registerScreenName<frm_S_bigadong2>(QStringLiteral("frm_S_bigadong2"));
+    registerScreenName<frm_S_lot_select>(QStringLiteral("frm_S_lot_select"));
     registerScreenName<frm_S_ImgSHow_One>(QStringLiteral("frm_S_ImgSHow_One"), &openEndingScreen<frm_S_ImgSHow_One>);
     registerScreenName<frm_S_ImgSHow_Two>(QStringLiteral("frm_S_ImgSHow_Two"), &openEndingScreen<frm_S_ImgSHow_Two>);
     registerScreenName<frm_S_Report_badqty>(QStringLiteral("frm_S_Report_badqty"), &history::openDefectHistory);
@@ -90,6 +97,7 @@ void setUp(QApplication &)
     touch::setMasterLoginHash(Installation::read().masterLoginHash);
     production::registerWorkOrderList();
     production::registerDayReport();
+    production::registerRunningDialogs();
     history::registerOpeners();
     FrmSplash::setEntryOpener(&openEntryScreen);
     registerScreenNames();

@@ -636,18 +636,9 @@ void frm_S_dayReport::lsResultUpdate(const QString &) {}
 void frm_S_dayReport::btnEnd_Click() {}
 void frm_S_dayReport::btnMiddle_Click() {}
 
-// ---- commands of other parts (filled by their part of the program) ---------------------------
-
-void frm_S_dayReport::btnProcess_test_Click() {}
-void frm_S_dayReport::btnCancel_Click() {}
-void frm_S_dayReport::bnt_compulsion_Click() {}
-void frm_S_dayReport::btnBigadong_s_Click() {}
-void frm_S_dayReport::btnBigadong_e_Click() {}
-void frm_S_dayReport::cmdRowCopy_Click() {}
-void frm_S_dayReport::CmdCancel_Click() {}
-void frm_S_dayReport::CmdChange_Click() {}
-void frm_S_dayReport::CmdCN_Click() {}
-void frm_S_dayReport::CmdST_Click() {}
+// ---- commands ------------------------------------------------------------------------------
+// Cancel, forced end, downtime by the clock, inspection hand-over, component-row copy and cancel,
+// work change and the poll switch are in dayreport_commands.cpp.
 
 void frm_S_dayReport::btnBigadong_Click()
 {

@@ -20,6 +20,8 @@ struct Neighbours
     std::function<void()> openDefectHistory;
     std::function<void()> openDowntimeHistory;
     std::function<void()> openProductionHistory;
+    // frm_S_jajutest.lsQuery: refills the inspection screen from the labels the hand-over wrote.
+    std::function<void()> inspectionQuery;
     // frm_S_test, or null while the moulding-condition screen is not part of the program.
     std::function<forms::Screen *()> mouldConditionScreen;
 };

@@ -14,6 +14,7 @@
 #include "platform/system/clock.h"
 #include "platform/system/process.h"
 #include "production/frm_S_jakupjisi_list.h"
+#include "production/running_dialogs.h"
 #include "touch/neighbours.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +87,7 @@ protected:
         ASSERT_TRUE(ModDB::gfDBConnect());
         forms::testkit::useDesignDisplay();
         production::registerWorkOrderList();
+        production::registerRunningDialogs();
     }
 
     void TearDown() override
