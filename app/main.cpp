@@ -4,6 +4,7 @@
 #include "core/ModFN.h"
 #include "core/installation.h"
 #include "history/frm_S_ImgSHow_One.h"
+#include "inspection/frm_S_jajutest.h"
 #include "production/frm_S_jakupjisi_list.h"
 #include "touch/frmImgShow.h"
 #include "touch/login.h"
@@ -55,6 +56,7 @@ int main(int argc, char **argv)
     ModFN::setImageViewer(&frmImgShow::showImage);
     touch::setMasterLoginHash(Installation::read().masterLoginHash);
     production::registerWorkOrderList();
+    inspection::registerScreens();
     FrmSplash::setEntryOpener([] {
         switch (Installation::read().entry) {
         case Installation::EntryScreen::Login:
