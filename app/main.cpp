@@ -1,5 +1,7 @@
 // The client's entry point: wires the screens of the subsystems together and runs start-up.
 
+#include "operator_script.h"
+
 #include "core/FrmSplash.h"
 #include "core/ModFN.h"
 #include "core/installation.h"
@@ -13,33 +15,26 @@
 #include "platform/forms/screen.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QScreen>
 #include <QTimer>
 
 namespace {
 
-// For the demo run and the end-to-end test: NORVA_SCREENSHOT=<file> saves what the display shows
-// NORVA_SCREENSHOT_MS after start-up has opened its entry screen (1000 unless set);
-// NORVA_QUIT_AFTER_SCREENSHOT=1 then ends the program.
+// For the demo run and the end-to-end tests: NORVA_SCREENSHOT=<file> saves what the display shows
+// NORVA_SCREENSHOT_MS after start-up has opened its entry screen (1000 unless set), with the
+// names of the shown windows beside it; NORVA_QUIT_AFTER_SCREENSHOT=1 then ends the program.
+// NORVA_OPERATOR_SCRIPT=<file> plays an operator's steps from then on.
 void scheduleScreenshot()
 {
+    const QString script = qEnvironmentVariable("NORVA_OPERATOR_SCRIPT");
+    if (!script.isEmpty())
+        app::playOperatorScript(script);
     const QString file = qEnvironmentVariable("NORVA_SCREENSHOT");
     if (file.isEmpty())
         return;
     const int ms = qEnvironmentVariableIsSet("NORVA_SCREENSHOT_MS") ? qEnvironmentVariableIntValue("NORVA_SCREENSHOT_MS") : 1000;
     QTimer::singleShot(ms, qApp, [file] {
-        QDir().mkpath(QFileInfo(file).absolutePath());
-        if (QScreen *screen = QGuiApplication::primaryScreen())
-            screen->grabWindow(0).save(file);
-        // Beside the picture, the names of the windows it shows, for the end-to-end test.
-        QFile list(file + QStringLiteral(".windows"));
-        if (list.open(QIODevice::WriteOnly))
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (w->isVisible())
-                    list.write(w->objectName().toUtf8() + (w->inherits("QMessageBox") ? " (message box)" : "") + '\n');
+        app::saveScreenshot(file);
+        app::writeShownWindows(file + QStringLiteral(".windows"));
         if (qEnvironmentVariableIntValue("NORVA_QUIT_AFTER_SCREENSHOT") == 1)
             QCoreApplication::exit(0);
     });
@@ -51,6 +46,10 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Report_NORVA"));
+    // The program ends at its exit commands, at the status board's close and when start-up
+    // fails; never because the last window Qt counts (often a dialog over the full screens,
+    // which are tool windows) has closed.
+    QApplication::setQuitOnLastWindowClosed(false);
     forms::installFontSubstitutions();
 
     ModFN::setImageViewer(&frmImgShow::showImage);
@@ -65,9 +64,13 @@ int main(int argc, char **argv)
         case Installation::EntryScreen::SiteChoice:
             touch::openSiteChoice();
             break;
-        case Installation::EntryScreen::StatusBoard:
-            forms::screen<frm_S_ImgSHow_One>().show();
+        case Installation::EntryScreen::StatusBoard: {
+            // The board's close ends the program: it is the last screen of its road.
+            frm_S_ImgSHow_One &board = forms::screen<frm_S_ImgSHow_One>();
+            QObject::connect(&board, &forms::Screen::unloaded, qApp, [] { QCoreApplication::exit(0); });
+            board.show();
             break;
+        }
         }
         scheduleScreenshot();
     });

@@ -9,7 +9,7 @@
 
 #include <QCoreApplication>
 
-#include <optional>
+#include <functional>
 
 namespace ModDB {
 
@@ -113,7 +113,9 @@ struct WrongCount
 };
 } // namespace
 
-static bool execList(const QStringList &sqls, db::Connection &conn, const QString &location, std::optional<qint16> rows)
+// `rows` gives the count each statement must change; a negative count is not checked.
+static bool execList(const QStringList &sqls, db::Connection &conn, const QString &location,
+                     const std::function<int(qsizetype)> &rows)
 {
     g_lastFailed = true;
     WaitPointer wait;
@@ -122,10 +124,11 @@ static bool execList(const QStringList &sqls, db::Connection &conn, const QStrin
     QString message;
     try {
         conn.BeginTrans();
-        for (const QString &sql : sqls) {
+        for (qsizetype i = 0; i < sqls.size(); ++i) {
             qint64 affected = 0;
-            conn.Execute(sql, &affected);
-            if (rows && affected != *rows)
+            conn.Execute(sqls[i], &affected);
+            const int must = rows ? rows(i) : -1;
+            if (must >= 0 && affected != must)
                 throw WrongCount();
         }
         conn.CommitTrans();
@@ -145,12 +148,17 @@ static bool execList(const QStringList &sqls, db::Connection &conn, const QStrin
 
 bool gfExecBatch(const QStringList &sqls, db::Connection &conn, const QString &location)
 {
-    return execList(sqls, conn, location, std::nullopt);
+    return execList(sqls, conn, location, {});
 }
 
 bool gfExecBatchCount(const QStringList &sqls, db::Connection &conn, const QString &location, qint16 rows)
 {
-    return execList(sqls, conn, location, rows);
+    return execList(sqls, conn, location, [rows](qsizetype) { return int(rows); });
+}
+
+bool gfExecBatchRows(const QStringList &sqls, const QList<int> &rows, db::Connection &conn, const QString &location)
+{
+    return execList(sqls, conn, location, [&rows](qsizetype i) { return i < rows.size() ? rows[i] : -1; });
 }
 
 QList<db::Value> gfGetRowArray(const QString &sql, db::Connection &conn, const QString &location)

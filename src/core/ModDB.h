@@ -18,6 +18,9 @@ void gsDBReconnect();
 bool gfExecTrans(const QString &sql, db::Connection &conn, const QString &location = {});
 bool gfExecBatch(const QStringList &sqls, db::Connection &conn, const QString &location = {});
 bool gfExecBatchCount(const QStringList &sqls, db::Connection &conn, const QString &location, qint16 rows);
+// A statement list in one transaction where statement i must change exactly rows[i] rows (a
+// negative entry: any number); a wrong count rolls the list back like gfExecBatchCount.
+bool gfExecBatchRows(const QStringList &sqls, const QList<int> &rows, db::Connection &conn, const QString &location);
 
 QList<db::Value> gfGetRowArray(const QString &sql, db::Connection &conn, const QString &location = {});
 db::Value gfGetValue(const QString &sql, db::Connection &conn, const QString &location = {});

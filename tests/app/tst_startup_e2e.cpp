@@ -70,10 +70,29 @@ struct Installation : ::testing::Test
         f.write(bytes);
     }
 
+    void openOn(const QString &entry)
+    {
+        write(QStringLiteral("Report_NORVA_version.txt"), "1.0\r\n");
+        write(QStringLiteral("norva-install.ini"),
+              QStringLiteral("[INSTALL]\r\nWebServer=127.0.0.1:%1\r\nDBServer=file:data\r\nEntryScreen=%2\r\n")
+                  .arg(web.serverPort())
+                  .arg(entry)
+                  .toUtf8());
+    }
+
+    QByteArray read(const QString &name)
+    {
+        QFile f(dir.filePath(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
+    }
+
+    QByteArray clientErrors;
+
     // Runs the client with the event loop turning (the web server lives in this process).
     int run(const QStringList &env, int timeoutMs = 30000)
     {
         QProcess client;
+        client.setProcessChannelMode(QProcess::SeparateChannels);
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
         e.insert(QStringLiteral("NORVA_PROGRAM_FOLDER"), dir.path());
         e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -93,12 +112,13 @@ struct Installation : ::testing::Test
         QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
         if (client.state() != QProcess::NotRunning)
             loop.exec();
-        if (client.state() != QProcess::NotRunning) {
+        const bool hung = client.state() != QProcess::NotRunning;
+        if (hung) {
             client.kill();
             client.waitForFinished();
-            return -1;
         }
-        return client.exitCode();
+        clientErrors = client.readAllStandardError();
+        return hung ? -1 : client.exitCode();
     }
 };
 
@@ -133,4 +153,42 @@ TEST_F(Installation, StartUpConnectsAndShowsTheStatusBoard)
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("img/no_photo.gif"))));
     // No failure was logged on the way.
     EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("*.err")}).isEmpty());
+}
+
+// An operator on the work-order list: closing a box leaves the list up; the exit command's
+// cancel keeps the program, its confirm ends it.
+TEST_F(Installation, OnlyTheExitCommandEndsTheProgram)
+{
+    openOn(QStringLiteral("login"));
+    auto windows = [&](const char *name) { return QStringLiteral("windows ") + dir.filePath(QString::fromLatin1(name)); };
+    const QStringList walk = {
+        QStringLiteral("type txt_member_code nv001"),
+        QStringLiteral("type txt_member_pass 1234"),
+        QStringLiteral("click btn_ok"),
+        QStringLiteral("click 확인"),      // the welcome box
+        windows("after-login.txt"),
+        QStringLiteral("click btnJakup"),  // no process chosen: a refusal in the message dialog
+        QStringLiteral("click Command14"),
+        windows("after-box.txt"),
+        QStringLiteral("click btnExit"),
+        QStringLiteral("click Command1"),  // 취소
+        windows("after-cancel.txt"),
+        QStringLiteral("click btnExit"),
+        QStringLiteral("click Command14"), // 확인
+    };
+    write(QStringLiteral("walk.txt"), walk.join(QLatin1Char('\n')).toUtf8());
+    EXPECT_EQ(run({QStringLiteral("NORVA_OPERATOR_SCRIPT=") + dir.filePath(QStringLiteral("walk.txt"))}), 0);
+    EXPECT_FALSE(clientErrors.contains("operator script")) << clientErrors.toStdString();
+    for (const char *name : {"after-login.txt", "after-box.txt", "after-cancel.txt"}) {
+        const QByteArray shown = read(QString::fromLatin1(name));
+        EXPECT_EQ(shown.toStdString(), "frm_S_jakupjisi_list\n") << name;
+    }
+}
+
+TEST_F(Installation, ClosingTheStatusBoardEndsTheProgram)
+{
+    openOn(QStringLiteral("board"));
+    write(QStringLiteral("walk.txt"), "close frm_S_ImgSHow_One\n");
+    EXPECT_EQ(run({QStringLiteral("NORVA_OPERATOR_SCRIPT=") + dir.filePath(QStringLiteral("walk.txt"))}, 15000), 0);
+    EXPECT_FALSE(clientErrors.contains("operator script")) << clientErrors.toStdString();
 }

@@ -137,14 +137,33 @@ private:
         sqlite3_busy_timeout(handle, m_timeouts.commandSeconds * 1000);
         sqlite3_extended_result_codes(handle, 0);
         tsql::install(handle);
-        const QString temp = QDir(m_folder).filePath(QStringLiteral("tempdb.db"));
-        const QByteArray attach = "ATTACH DATABASE '" + temp.toUtf8().replace('\'', "''") + "' AS tempdb";
-        sqlite3_exec(handle, attach.constData(), nullptr, nullptr, nullptr);
+        attachTempdb(handle);
         if (m_db)
             sqlite3_close_v2(m_db);
         m_db = handle;
         m_name = name;
         m_inTransaction = false;
+    }
+
+    // The plant databases are opened without the right to create files (a misspelt name must not
+    // leave an empty database behind), and ATTACH inherits that right. The shared tempdb is the
+    // one file the terminal may create: when no program has made it yet it is created empty here,
+    // so that OBJECT_ID finds no table in it instead of failing.
+    void attachTempdb(sqlite3 *handle)
+    {
+        const QString temp = QDir(m_folder).filePath(QStringLiteral("tempdb.db"));
+        if (!QFileInfo::exists(temp)) {
+            sqlite3 *create = nullptr;
+            sqlite3_open_v2(temp.toUtf8().constData(), &create,
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+            sqlite3_close_v2(create);
+        }
+        const QByteArray attach = "ATTACH DATABASE '" + temp.toUtf8().replace('\'', "''") + "' AS tempdb";
+        if (sqlite3_exec(handle, attach.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+            const QString msg = QString::fromUtf8(sqlite3_errmsg(handle));
+            sqlite3_close_v2(handle);
+            throw Error(errc::SqlError, QStringLiteral("Cannot open database 'tempdb': %1").arg(msg));
+        }
     }
 
     [[noreturn]] void fail(int rc)

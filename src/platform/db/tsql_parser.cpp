@@ -306,10 +306,18 @@ private:
         if (with)
             ++m_i;
         ++m_i; // (
-        // NOLOCK only changes locking, which the embedded database does not share with readers.
-        if (!cur().is("NOLOCK"))
-            unsupported(QStringLiteral("table hint %1").arg(cur().display()), cur().pos);
-        ++m_i;
+        // Locking hints only change how the plant server locks: the embedded database shares no
+        // locks with readers (NOLOCK), and a writing transaction holds its write lock from its
+        // start, so the rows a read inside it sees cannot change under it (UPDLOCK, HOLDLOCK,
+        // ROWLOCK).
+        for (;;) {
+            if (!cur().is("NOLOCK") && !cur().is("UPDLOCK") && !cur().is("HOLDLOCK") && !cur().is("ROWLOCK"))
+                unsupported(QStringLiteral("table hint %1").arg(cur().display()), cur().pos);
+            ++m_i;
+            if (!cur().isSymbol(","))
+                break;
+            ++m_i;
+        }
         expectSymbol(")");
     }
 

@@ -47,6 +47,20 @@ QMessageBox::Icon iconFor(int icon)
     }
 }
 
+// The captions of a Korean system's message box keys.
+QString captionOf(int answer)
+{
+    switch (answer) {
+    case vbCancel: return QStringLiteral("취소");
+    case vbAbort: return QStringLiteral("중단");
+    case vbRetry: return QStringLiteral("다시 시도");
+    case vbIgnore: return QStringLiteral("무시");
+    case vbYes: return QStringLiteral("예");
+    case vbNo: return QStringLiteral("아니요");
+    default: return QStringLiteral("확인");
+    }
+}
+
 QString shownTitle(const QString &title)
 {
     return title.isEmpty() ? QString::fromLatin1(ApplicationTitle) : title;
@@ -72,7 +86,7 @@ int MsgBox(const QString &text, int style, const QString &title)
     box.setWindowFlag(Qt::WindowStaysOnTopHint); // above the topmost full screens
     box.setTextFormat(Qt::PlainText);
     for (int a : answers)
-        box.addButton(standardButton(a));
+        box.addButton(standardButton(a))->setText(captionOf(a));
     box.setDefaultButton(standardButton(defaultAnswer(style)));
     // The last button (Cancel, No, OK) answers a close of the box, as the platform's does.
     box.setEscapeButton(box.button(standardButton(answers.last())));

@@ -45,11 +45,14 @@ std::vector<Line> parse(const QByteArray &s)
     while (pos < s.size()) {
         Line l;
         l.begin = pos;
-        qsizetype nl = s.indexOf('\n', pos);
-        l.next = nl < 0 ? s.size() : nl + 1;
-        l.end = nl < 0 ? s.size() : nl;
-        if (l.end > l.begin && s[l.end - 1] == '\r')
-            --l.end;
+        // CR, LF and CR LF each end a line.
+        qsizetype nl = pos;
+        while (nl < s.size() && s[nl] != '\n' && s[nl] != '\r')
+            ++nl;
+        l.end = nl;
+        l.next = nl;
+        if (nl < s.size())
+            l.next = (s[nl] == '\r' && nl + 1 < s.size() && s[nl + 1] == '\n') ? nl + 2 : nl + 1;
         qsizetype b = l.begin, e = l.end;
         trim(s, b, e);
         if (b < e && s[b] == '[') {
@@ -86,16 +89,20 @@ bool same(const QString &a, const QString &b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-// Index of the line of `key` in the first section of that name that holds it, or -1.
+// Index of the line of `key` in the first section of that name, or -1. As on Windows, a later
+// section of the same name is never read.
 qsizetype findKey(const std::vector<Line> &lines, const QString &section, const QString &key)
 {
     bool inSection = false;
     for (size_t i = 0; i < lines.size(); ++i) {
         const Line &l = lines[i];
-        if (l.kind == Line::Section)
+        if (l.kind == Line::Section) {
+            if (inSection)
+                return -1;
             inSection = same(l.name, section);
-        else if (inSection && l.kind == Line::Key && same(l.name, key))
+        } else if (inSection && l.kind == Line::Key && same(l.name, key)) {
             return qsizetype(i);
+        }
     }
     return -1;
 }
@@ -108,13 +115,15 @@ QString limited(QString v, int bufferSize)
     return v;
 }
 
+// The line end the file uses (its first), CR LF for a file of one line.
 QByteArray lineEndOf(const QByteArray &s)
 {
-    const qsizetype nl = s.indexOf('\n');
-    if (nl > 0 && s[nl - 1] == '\r')
-        return "\r\n";
-    if (nl >= 0)
-        return "\n";
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s[i] == '\n')
+            return "\n";
+        if (s[i] == '\r')
+            return (i + 1 < s.size() && s[i + 1] == '\n') ? "\r\n" : "\r";
+    }
     return "\r\n";
 }
 
@@ -201,7 +210,7 @@ std::optional<QByteArray> writeProfileString(const QByteArray &content, const QS
     }
 
     // Neither: a new section at the end of the file.
-    if (!out.isEmpty() && !out.endsWith('\n'))
+    if (!out.isEmpty() && !out.endsWith('\n') && !out.endsWith('\r'))
         out.append(eol);
     out.append('[' + section.toUtf8() + ']' + eol + entry + eol);
     return out;

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+
 using namespace db;
 using testing_support::TempPlant;
 
@@ -130,4 +133,20 @@ TEST(Connection, AbsentConnectionReadsClosed)
     } catch (const Error &e) {
         EXPECT_NE(e.number(), 0);
     }
+}
+
+TEST(EmbeddedFolder, GlobalTemporaryTableTestRunsItsAbsentBranchWithoutTempdbFile)
+{
+    TempPlant plant;
+    plant.create(QStringLiteral("MES_NORVA"));
+    ASSERT_TRUE(QFile::remove(QDir(plant.folder()).filePath(QStringLiteral("tempdb.db"))));
+    Connection conn;
+    conn.Open(plant.connectionText(QStringLiteral("MES_NORVA")));
+    const Result r = conn.Execute(QStringLiteral("IF OBJECT_ID(N'TEMPDB..##TEMP_REAL_LOT', N'U') IS NULL\nBEGIN\n"
+                                                 "SELECT 'absent'\nEND\nELSE\nBEGIN\nSELECT 'present'\nEND"));
+    ASSERT_EQ(r.rowCount(), 1u);
+    EXPECT_EQ(r.value(0, 0).toString(), QStringLiteral("absent"));
+    const Result gone = conn.Execute(QStringLiteral("IF OBJECT_ID(N'TEMPDB..##TEMP_REAL_LOT', N'U') IS NOT NULL\n"
+                                                    "DELETE ##TEMP_REAL_LOT WHERE op_seq_sub = '1'"));
+    EXPECT_EQ(gone.totalAffected(), 0);
 }

@@ -70,11 +70,16 @@ TEST(ProfileRead, OddLinesAndDuplicates)
     const QByteArray text = "\xEF\xBB\xBF[A]\nk=first\nk=second\nnot a key line\n[ B ]\nk = b\n[A]\nj=later\n";
     EXPECT_EQ(readProfileString(text, "A", "k", "d"), "first");  // the first of two wins; BOM skipped
     EXPECT_EQ(readProfileString(text, "B", "k", "d"), "b");      // blanks inside the brackets
-    EXPECT_EQ(readProfileString(text, "A", "j", "d"), "later");  // a section named twice
+    EXPECT_EQ(readProfileString(text, "A", "j", "d"), "d");      // only the first section of a name is read
     EXPECT_EQ(readProfileString(text, "A", "not a key line", "d"), "d");
     EXPECT_EQ(readProfileString("k=outside\n[A]\n", "A", "k", "d"), "d"); // before any section
     EXPECT_EQ(readProfileString("[A]\nk='x\"\n", "A", "k", "d"), "'x\""); // unmatched quotes stay
     EXPECT_EQ(readProfileString("", "A", "k", "None  "), "None");          // default without trailing blanks
+    // CR, LF and CR LF all end a line, mixed in one file.
+    const QByteArray ends = "[DB_SETTING]\rDBNAME=MES\nDBPWD=secret\r\nDBUSER=sa\r[B]\rDBPWD=other";
+    EXPECT_EQ(readProfileString(ends, "DB_SETTING", "DBPWD", "d"), "secret");
+    EXPECT_EQ(readProfileString(ends, "DB_SETTING", "DBNAME", "d"), "MES");
+    EXPECT_EQ(readProfileString(ends, "DB_SETTING", "DBUSER", "d"), "sa");
 }
 
 TEST(ProfileRead, ValuesAreCutToTheReadBuffer)
@@ -141,6 +146,10 @@ TEST(ProfileWrite, NewKeysAndSectionsFollowTheFilesLineEnds)
         {"[A]\r\n  x = 1 ; note\r\n", "A", "X", "2", "[A]\r\nx=2\r\n"},
         {"[A]\nx=1\n[A]\ny=1\n", "A", "z", "3", "[A]\nx=1\nz=3\n[A]\ny=1\n"},
         {"[A]\nx=1\n", "A", "x", "", "[A]\nx=\n"},
+        {"[A]\nx=1\n[A]\nz=1\n", "A", "z", "3", "[A]\nx=1\nz=3\n[A]\nz=1\n"},
+        {"[A]\rx=1\rDBPWD=p\r", "A", "DBPWD", "q", "[A]\rx=1\rDBPWD=q\r"},   // CR alone ends a line
+        {"[A]\rx=1", "A", "y", "2", "[A]\rx=1\ry=2"},
+        {"[A]\rx=1\r", "B", "k", "v", "[A]\rx=1\r[B]\rk=v\r"},
     };
     for (const auto &c : cases) {
         const auto out = writeProfileString(c.before, c.section, c.key, c.value);

@@ -1,0 +1,86 @@
+#include "production/lot_queries.h"
+
+#include "core/ModDB.h"
+#include "core/ModFN.h"
+#include "core/globals.h"
+
+namespace production {
+
+namespace {
+
+QString q(const QString &text)
+{
+    return QLatin1Char('\'') + ModFN::gfSqlQuote(text) + QLatin1Char('\'');
+}
+
+// Reads (lot, quantity) rows of the shared recordset opened by gfExists.
+std::vector<LotStock> readPairs(const QString &sql, const QString &location)
+{
+    std::vector<LotStock> out;
+    if (ModDB::gfExists(sql, gGlbl_Conn, false, location)) {
+        for (; !gGlbl_Rs.Eof(); gGlbl_Rs.MoveNext()) {
+            const db::Value lot = gGlbl_Rs.Fields(0).value();
+            const std::optional<Decimal> qty = Decimal::parseOrZero(gGlbl_Rs.Fields(1).value().toString());
+            out.push_back(LotStock{lot.isNull() ? QString() : lot.toString(), qty.value_or(Decimal())});
+        }
+    }
+    if (gGlbl_Rs.State() == db::adStateOpen)
+        gGlbl_Rs.Close();
+    return out;
+}
+
+} // namespace
+
+QString lotStockSql(const QString &component, const QString &today)
+{
+    return QStringLiteral("\nSELECT S_PS.lot_no,"
+                          "\nIsNull(Sum(S_PS.ipgo_su), 0) - IsNull(Sum(S_PS.culgo_su), 0) as [재고],"
+                          "\nCASE WHEN S_PS.lot_no LIKE '%선진행재고%' THEN '1' ELSE '2' END as gubun"
+                          "\nFROM S_PRODUCT_STORE S_PS"
+                          "\nWHERE S_PS.product_code = ")
+           + q(component) + QStringLiteral("\nAND S_PS.reg_date <= ") + q(today)
+           + QStringLiteral("\nGROUP BY S_PS.lot_no"
+                            "\nHaving IsNull(Sum(S_PS.ipgo_su), 0) - IsNull(Sum(S_PS.culgo_su), 0) > 0"
+                            "\nORDER BY gubun, S_PS.lot_no");
+}
+
+QString drawnSql(const QString &component, const QString &opSeqSub)
+{
+    return QStringLiteral("\nSELECT S_PS.lot_no, Sum(IsNull(S_PS.culgo_su, 0)) as drawn"
+                          "\nFROM S_PRODUCT_STORE S_PS"
+                          "\nWHERE S_PS.product_code = ")
+           + q(component) + QStringLiteral("\nAND S_PS.culgo_no_sub = ") + q(opSeqSub)
+           + QStringLiteral("\nAND S_PS.culgo_type = '재공품소모'"
+                            "\nGROUP BY S_PS.lot_no"
+                            "\nHaving Sum(IsNull(S_PS.culgo_su, 0)) > 0"
+                            "\nORDER BY Max(S_PS.idx) DESC");
+}
+
+std::map<QString, ComponentLots> readComponentLots(const std::vector<ComponentRow> &rows, const QString &today,
+                                                   const QString &opSeqSub, bool withDrawn, const QString &location)
+{
+    std::map<QString, ComponentLots> out;
+    for (const ComponentRow &r : rows) {
+        if (out.count(r.component))
+            continue;
+        ComponentLots &c = out[r.component];
+        c.inStock = readPairs(lotStockSql(r.component, today), location);
+        if (withDrawn)
+            c.drawn = readPairs(drawnSql(r.component, opSeqSub), location);
+    }
+    return out;
+}
+
+bool runSave(const StatementList &list, const QString &location)
+{
+    // the shared list: one empty slot, each statement written into the last slot, which then grows
+    gGlbl_SqlBatch = QStringList{QString()};
+    for (const QString &s : list.sql) {
+        gGlbl_SqlBatch.last() = s;
+        gGlbl_SqlBatch.append(QString());
+    }
+    gGlbl_SqlBatch.removeLast();
+    return ModDB::gfExecBatchRows(gGlbl_SqlBatch, list.rows, gGlbl_Conn, location);
+}
+
+} // namespace production
