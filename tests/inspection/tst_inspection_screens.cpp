@@ -6,7 +6,7 @@
 #include "inspection/frm_S_jajutest.h"
 #include "inspection/frm_S_test.h"
 #include "inspection/inspection_rules.h"
-#include "production/dayreport_standin.h"
+#include "production/frm_S_dayReport.h"
 #include "touch/keypads.h"
 
 #include <QCoreApplication>
@@ -267,12 +267,17 @@ TEST_F(Screens, MouldSheetReadsTheRunningWorkAndSavesWhatTheKeypadGave)
     messagesExpected = true;
     exec(QStringLiteral("INSERT INTO Q_MOLDTEST_RESULT (op_seq_sub, product_code, test_date, cylinder1, cv_ju2)"
                         " VALUES ('20240315001001','FG1','2024-03-14',230,7)"));
-    forms::screen<frm_S_dayReport>().view().lblseq->setCaption(kSeq);
+    DayReportView &day = forms::screen<frm_S_dayReport>().view();
+    day.lblseq->setCaption(kSeq);
+    day.lblPumbun->setCaption(QStringLiteral("82305-N1000"));   // read whatever the letter case
+    day.lblDate->setCaption(QStringLiteral("2024-03-15"));
     auto &sheet = *production::neighbours().mouldConditionScreen();
     auto &test = static_cast<frm_S_test &>(sheet);
     sheet.show();
     TestView &t = test.view();
     EXPECT_EQ(t.lblOp_seq_sub->Caption(), kSeq);
+    EXPECT_EQ(t.lblpumbun->Caption(), QStringLiteral("82305-N1000"));
+    EXPECT_EQ(t.lblDate->Caption(), QStringLiteral("2024-03-15"));
     EXPECT_EQ((*t.lbl_cylinder)(0)->Caption(), QStringLiteral("230"));
     EXPECT_EQ((*t.lbl_cv_ju)(1)->Caption(), QStringLiteral("7"));   // hidden, read all the same
     EXPECT_FALSE((*t.lbl_cv_ju)(1)->isVisible());
@@ -287,8 +292,6 @@ TEST_F(Screens, MouldSheetReadsTheRunningWorkAndSavesWhatTheKeypadGave)
     EXPECT_EQ((*t.lbl_cylinder)(0)->Caption(), QStringLiteral("231"));
     EXPECT_EQ((*t.lbl_cv_ju)(1)->Caption(), QString());
 
-    // The day report shows no date here: key and date come from what its labels hold.
-    t.lblDate->setCaption(QStringLiteral("2024-03-15"));
     t.btnSave->click();
     EXPECT_EQ(msgs.texts, QStringList({QStringLiteral("저장이 완료되었습니다.")}));
     EXPECT_FALSE(test.Loaded());
