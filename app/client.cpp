@@ -9,6 +9,8 @@
 #include "history/frm_S_Report_badqty.h"
 #include "history/frm_S_Report_bigadong.h"
 #include "history/history_frame.h"
+#include "inspection/frm_S_jajutest.h"
+#include "inspection/frm_S_test.h"
 #include "production/frm_MSG_003.h"
 #include "production/frm_S_dayReport.h"
 #include "production/frm_S_badqty.h"
@@ -75,6 +77,9 @@ void registerScreenNames()
     registerScreenName<frm_S_badqty>(QStringLiteral("frm_S_badqty"));
     registerScreenName<frm_S_bigadong2>(QStringLiteral("frm_S_bigadong2"));
     registerScreenName<frm_S_lot_select>(QStringLiteral("frm_S_lot_select"));
+    registerScreenName<frm_S_jajutest>(QStringLiteral("frm_S_jajutest"));
+    registerScreenName<frm_S_jaju_employee>(QStringLiteral("frm_S_jaju_employee"));
+    registerScreenName<frm_S_test>(QStringLiteral("frm_S_test"));
     registerScreenName<frm_S_ImgSHow_One>(QStringLiteral("frm_S_ImgSHow_One"), &openEndingScreen<frm_S_ImgSHow_One>);
     registerScreenName<frm_S_ImgSHow_Two>(QStringLiteral("frm_S_ImgSHow_Two"), &openEndingScreen<frm_S_ImgSHow_Two>);
     registerScreenName<frm_S_Report_badqty>(QStringLiteral("frm_S_Report_badqty"), &history::openDefectHistory);
@@ -98,6 +103,7 @@ void setUp(QApplication &)
     production::registerWorkOrderList();
     production::registerDayReport();
     production::registerRunningDialogs();
+    inspection::registerScreens();
     history::registerOpeners();
     FrmSplash::setEntryOpener(&openEntryScreen);
     registerScreenNames();
