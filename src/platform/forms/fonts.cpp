@@ -1,5 +1,6 @@
 #include "platform/forms/fonts.h"
 
+#include <QFontDatabase>
 #include <QGuiApplication>
 
 namespace forms {
@@ -35,16 +36,41 @@ void installFontSubstitutions()
         {"HY견고딕", {square, gothic}}, {"HY동녘B", {round, gothic}},
         {"HY동녘M", {round, gothic}},   {"HY헤드라인M", {square, gothic}},
         {"휴먼고딕", {gothic}},
+        // Arial's widths are the grids' width unit: Liberation Sans has the same metrics.
+        {"Arial", {QStringLiteral("Liberation Sans")}},
     };
     for (const auto &row : table)
         QFont::insertSubstitutions(QString::fromUtf8(row.face), row.prefer + hangulFallbackFamilies());
 }
 
-QFont designFont(const QString &family, double pointSize, bool bold)
+QStringList familiesFor(const QString &family)
 {
     installFontSubstitutions();
+    // A face this machine lacks is replaced by its first installed substitute here: in a list of
+    // families Qt takes the first it finds installed, so a missing "Arial" would hand its Latin
+    // letters to the Hangul face behind it.
+    QStringList out;
+    if (QFontDatabase::hasFamily(family))
+        out.append(family);
+    else
+        for (const QString &s : QFont::substitutes(family))
+            if (QFontDatabase::hasFamily(s)) {
+                out.append(s);
+                break;
+            }
+    if (out.isEmpty())
+        out.append(family);
+    // Hangul in a face without it comes from the Hangul face, in the same weight.
+    const QString hangul = hangulFallbackFamilies().first();
+    if (!out.contains(hangul))
+        out.append(hangul);
+    return out;
+}
+
+QFont designFont(const QString &family, double pointSize, bool bold)
+{
     QFont f(family);
-    f.setFamilies({family, hangulFallbackFamilies().first()});
+    f.setFamilies(familiesFor(family));
     if (pointSize > 0)
         f.setPointSizeF(pointSize);
     f.setBold(bold);

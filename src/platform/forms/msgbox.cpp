@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QIcon>
+#include <QLayout>
 #include <QPushButton>
 
 #include <algorithm>
@@ -89,6 +91,7 @@ constexpr int kKeyHeightPx = 60;
 constexpr int kKeyWidthPx = 150;
 constexpr double kTextPoints = 18;
 constexpr double kKeyPoints = 16;
+constexpr int kMarginPx = 24;
 
 double displayScale()
 {
@@ -128,6 +131,12 @@ int MsgBox(const QString &text, int style, const QString &title)
     for (QAbstractButton *b : box.buttons()) {
         b->setFont(designFont(QStringLiteral("맑은 고딕"), kKeyPoints * scale, true));
         b->setMinimumSize(int(kKeyWidthPx * scale), int(kKeyHeightPx * scale));
+        b->setIcon(QIcon());   // a caption alone, as the platform's keys
+    }
+    if (QLayout *l = box.layout()) {
+        const int margin = int(kMarginPx * scale);
+        l->setContentsMargins(margin, margin, margin, margin);
+        l->setSpacing(margin / 2);
     }
     box.setDefaultButton(standardButton(defaultAnswer(style)));
     // The last button (Cancel, No, OK) answers a close of the box, as the platform's does.

@@ -2,6 +2,9 @@
 
 #include "platform/spread/colour.h"
 
+#include "platform/forms/fonts.h"
+#include "platform/forms/sizer.h"
+
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QComboBox>
@@ -12,6 +15,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QScroller>
 #include <QStyledItemDelegate>
@@ -87,10 +91,9 @@ public:
         FontKey key{name, size, bold};
         auto it = m_fonts.find(key);
         if (it == m_fonts.end()) {
-            QFont f(name.isEmpty() ? QStringLiteral("Arial") : name);
-            f.setPointSizeF(size > 0 ? size : 10.0);
-            f.setBold(bold);
-            it = m_fonts.insert(key, f);
+            // With the Hangul face behind the named one, so that Hangul takes the cell's weight.
+            it = m_fonts.insert(key, forms::designFont(name.isEmpty() ? QStringLiteral("Arial") : name,
+                                                       size > 0 ? size : 10.0, bold));
         }
         return *it;
     }
@@ -105,10 +108,12 @@ FontCache &fonts()
     return cache;
 }
 
-const QFont &fontOf(const Sheet &sheet, int col, int row)
+// A cell's font, scaled as the screen's sizer scales the fonts of its controls.
+const QFont &fontOf(const fpSpread &s, int col, int row)
 {
-    return fonts().get(sheet.attr(Attr::FontName, col, row).toString(),
-                       sheet.attr(Attr::FontSize, col, row).toDouble(),
+    const Sheet &sheet = s.sheet();
+    const double size = sheet.attr(Attr::FontSize, col, row).toDouble();
+    return fonts().get(sheet.attr(Attr::FontName, col, row).toString(), (size > 0 ? size : 10.0) * s.zoomFont(),
                        sheet.attr(Attr::FontBold, col, row).toBool());
 }
 
@@ -122,7 +127,7 @@ void paintHeaderCell(QPainter *p, const fpSpread &s, const QRect &r, int col, in
     p->setPen(toQColor(s.ShadowDark()));
     p->drawLine(r.topRight(), r.bottomRight());
     p->drawLine(r.bottomLeft(), r.bottomRight());
-    p->setFont(fontOf(sheet, col, row));
+    p->setFont(fontOf(s, col, row));
     p->setPen(active ? QColor(Qt::white) : toQColor(fore.isValid() ? fore.toUInt() : s.ShadowText()));
     p->drawText(r.adjusted(3, 1, -3, -1), Qt::AlignCenter | Qt::TextWordWrap,
                 headerLines(sheet.text(col, row)));
@@ -294,7 +299,7 @@ void CellDelegate::paint(QPainter *p, const QStyleOptionViewItem &opt, const QMo
         && !value.isEmpty() && sheet.value(col - 1, row) == value;
 
     const QRect inner = r.adjusted(3, 1, -3, -1);
-    p->setFont(fontOf(sheet, col, row));
+    p->setFont(fontOf(*m_s, col, row));
     const Qt::Alignment align = alignmentOf(sheet.attr(Attr::HAlign, col, row).toInt(),
                                             sheet.attr(Attr::VAlign, col, row).toInt());
     if (type == CellTypeButton) {
@@ -397,7 +402,7 @@ QWidget *CellDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
         le->setAlignment(alignmentOf(sheet.attr(Attr::HAlign, col, row).toInt(), 2));
         w = le;
     }
-    w->setFont(fontOf(sheet, col, row));
+    w->setFont(fontOf(*m_s, col, row));
     w->installEventFilter(const_cast<CellDelegate *>(this));
     m_editor = w;
     m_editCol = col;
@@ -753,7 +758,8 @@ fpSpread::fpSpread(QWidget *parent) : QWidget(parent)
             [this](int logical) { Q_EMIT Click(logical + 1, 0); });
     connect(m_view->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
         const int col = logical + 1;
-        if (col < int(m_colWidths.size()) && size > 0 && pixelsForWidth(ColWidth(col)) != size) {
+        if (!m_sizingSections && col < int(m_colWidths.size()) && size > 0
+            && pixelsForWidth(ColWidth(col)) != size) {
             const double perChar = pixelsForWidth(10.0) / 10.0;
             m_colWidths[size_t(col)] = size / perChar;
         }
@@ -784,12 +790,48 @@ int fpSpread::pixelsForWidth(double chars) const
 {
     // One character unit is the width of a digit of the grid's standard font, plus cell margins.
     static const int digit = QFontMetrics(fonts().get(QStringLiteral("Arial"), 10.0, false)).horizontalAdvance(u'0');
-    return chars <= 0 ? 0 : int(std::lround(chars * digit + 6));
+    return chars <= 0 ? 0 : int(std::lround((chars * digit + 6) * m_zoomX));
 }
 
 int fpSpread::pixelsForHeight(double points) const
 {
-    return points <= 0 ? 0 : int(std::lround(points * logicalDpiY() / 72.0));
+    return points <= 0 ? 0 : int(std::lround(points * logicalDpiY() / 72.0 * m_zoomY));
+}
+
+QFont fpSpread::cellFont(int col, int row) const
+{
+    return fontOf(*this, col, row);
+}
+
+void fpSpread::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    followSizer();
+}
+
+// Widths, heights and cell fonts follow the screen's sizer as its other controls do; a row given
+// its own height keeps it (in points) across the change.
+void fpSpread::followSizer()
+{
+    const forms::Sizer *sizer = forms::Sizer::of(parentWidget());
+    const double sx = sizer ? sizer->scaleX() : 1.0;
+    const double sy = sizer ? sizer->scaleY() : 1.0;
+    const double sf = sizer ? sizer->fontScale() : 1.0;
+    if (sx == m_zoomX && sy == m_zoomY && sf == m_zoomFont)
+        return;
+    QHeaderView *vh = m_view->verticalHeader();
+    const int defaultPx = pixelsForHeight(m_defaultRowHeight);
+    std::vector<std::pair<int, double>> own;
+    for (int row = 1; row <= MaxRows(); ++row)
+        if (const int px = vh->sectionSize(row - 1); px != defaultPx && px != 0)
+            own.emplace_back(row, RowHeight(row));
+    m_zoomX = sx;
+    m_zoomY = sy;
+    m_zoomFont = sf;
+    vh->setDefaultSectionSize(pixelsForHeight(m_defaultRowHeight));
+    for (const auto &[row, points] : own)
+        vh->resizeSection(row - 1, pixelsForHeight(points));
+    applyHeaderSizes();
 }
 
 // ---- size ----
@@ -1084,7 +1126,7 @@ double fpSpread::RowHeight(int row) const
         const int px = m_view->verticalHeader()->sectionSize(row - 1);
         if (px == pixelsForHeight(m_defaultRowHeight) || px == 0)
             return m_defaultRowHeight;
-        return px * 72.0 / logicalDpiY();
+        return px * 72.0 / logicalDpiY() / m_zoomY;
     }
     return m_defaultRowHeight;
 }
@@ -1460,6 +1502,7 @@ void fpSpread::repaintAll()
 
 void fpSpread::applyHeaderSizes()
 {
+    const QScopedValueRollback<bool> sizing(m_sizingSections, true);   // not the user's resize
     QHeaderView *hh = m_view->horizontalHeader();
     // Setting the default size resizes every column to it, so it comes before the columns' own.
     const int defaultPx = pixelsForWidth(m_defaultColWidth);

@@ -238,11 +238,22 @@ public:
     // Rectangle of a data cell or row-header cell in this widget's coordinates (empty when
     // scrolled out of sight or hidden).
     QRect cellRect(int col, int row) const;
+    // Pixels of a width in character units and of a height in points, at the scale the screen's
+    // sizer gives the grid (1 outside a sized screen).
     int pixelsForWidth(double chars) const;
     int pixelsForHeight(double points) const;
     // A finger's tap on a data cell, wherever it is scrolled: the cell becomes active, then the
     // events of a tap follow (Click, and a button's or check box's own).
     void tapCell(int col, int row);
+    // The sizer's factors as the grid follows them: widths, heights and cell fonts.
+    double zoomX() const { return m_zoomX; }
+    double zoomY() const { return m_zoomY; }
+    double zoomFont() const { return m_zoomFont; }
+    // The font a cell is drawn with.
+    QFont cellFont(int col, int row) const;
+
+protected:
+    void resizeEvent(QResizeEvent *e) override;
 
 Q_SIGNALS:
     void Click(int Col, int Row);
@@ -259,6 +270,7 @@ private:
     friend class RowHeader;
     friend class HeaderCorner;
 
+    void followSizer();
     template <typename Fn> void forTargets(Fn fn);    // the cursor's cell, row, column or block
     void setAttrAtCursor(Attr id, const QVariant &v);
     QVariant attrAtCursor(Attr id) const;
@@ -299,6 +311,8 @@ private:
     bool m_dAutoCellTypes = true, m_dAutoHeadings = true;
     double m_defaultColWidth = 9.0;
     double m_defaultRowHeight = 12.75;
+    double m_zoomX = 1.0, m_zoomY = 1.0, m_zoomFont = 1.0;
+    bool m_sizingSections = false;           // the grid itself resizes its sections
     std::vector<double> m_colWidths;         // index 0: row header; < 0 for the default
     std::vector<bool> m_colHidden;
     std::vector<double> m_headerHeights;     // per header row; < 0 for the default

@@ -1,6 +1,9 @@
 #include "platform/spread/colour.h"
 #include "platform/spread/fpspread.h"
 
+#include "platform/forms/design.h"
+#include "platform/forms/sizer.h"
+
 #include <gtest/gtest.h>
 
 #include <QDate>
@@ -544,4 +547,43 @@ TEST(GridLifetime, AShownGridWithHeadersCanBeDestroyedAtAnyMoment)
         delete g;
     }
     SUCCEED();
+}
+
+// On a sized screen the grid scales as the screen's other controls do: widths with the width
+// factor, heights with the height factor, cell fonts with the smaller one; a row given its own
+// height keeps it.
+TEST(GridOnASizedScreen, WidthsHeightsAndFontsFollowTheSizer)
+{
+    QWidget surface;
+    surface.resize(1280, 1024);
+    auto *g = forms::place<fpSpread>(&surface, QStringLiteral("ss"), 0, 0, 19200, 6000);
+    new forms::Sizer(&surface, QSize(19200, 15360));
+    g->setMaxCols(3);
+    g->setMaxRows(4);
+    g->setColWidth(2, 20);
+    g->setRowHeight(-1, 30);
+    g->setRowHeight(3, 45);
+    surface.show();
+    QHeaderView *hh = g->view()->horizontalHeader();
+    QHeaderView *vh = g->view()->verticalHeader();
+    const int width1 = hh->sectionSize(1);
+    const int row1 = vh->sectionSize(0);
+    const int row3 = vh->sectionSize(2);
+    EXPECT_EQ(width1, g->pixelsForWidth(20));
+    EXPECT_EQ(g->zoomX(), 1.0);
+
+    surface.resize(1920, 1080);   // 1.5 wider, 1.05 higher
+    EXPECT_DOUBLE_EQ(g->zoomX(), 1.5);
+    EXPECT_DOUBLE_EQ(g->zoomY(), 1080.0 / 1024);
+    EXPECT_DOUBLE_EQ(g->zoomFont(), 1080.0 / 1024);
+    EXPECT_NEAR(hh->sectionSize(1), width1 * 1.5, 1.0);
+    EXPECT_NEAR(vh->sectionSize(0), row1 * 1080.0 / 1024, 1.0);
+    EXPECT_NEAR(vh->sectionSize(2), row3 * 1080.0 / 1024, 1.0);
+    EXPECT_NEAR(g->RowHeight(3), 45, 0.5);
+    EXPECT_DOUBLE_EQ(g->RowHeight(1), 30);
+    EXPECT_DOUBLE_EQ(g->ColWidth(2), 20);   // the unit the code sees stays the design's
+
+    surface.resize(1280, 1024);
+    EXPECT_EQ(hh->sectionSize(1), width1);
+    EXPECT_EQ(vh->sectionSize(2), row3);
 }
