@@ -53,8 +53,8 @@ QString bannerText(const QString &process, const QString &equipment)
 {
     if (equipment.isEmpty())
         return process;
-    const QString inParens = QLatin1Char('(') + equipment + QLatin1Char(')');
-    return process.isEmpty() ? inParens : process + QLatin1Char(' ') + inParens;
+    // The blank stays when no process is named: " (설비)".
+    return process + QStringLiteral(" (") + equipment + QLatin1Char(')');
 }
 
 DailyNumber checkDailyNumber(const QString &day, const QString &number)

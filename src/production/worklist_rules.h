@@ -55,7 +55,7 @@ struct BankButton
 int chosenButton(const QList<BankButton> &bank);
 
 // The banner over the list for a process and an equipment caption: "process (equipment)",
-// the process alone, "(equipment)" alone, or "".
+// " (equipment)" without a process, the process alone without an equipment, or "".
 QString bannerText(const QString &process, const QString &equipment);
 
 // ---- registration -------------------------------------------------------------------------

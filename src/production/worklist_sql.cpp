@@ -256,7 +256,7 @@ QString insertOrder(const NewOrder &o)
         QStringLiteral("'1',"),
         v(o.lastDate) + QLatin1Char(','),
         v(o.lastTime) + QLatin1Char(','),
-        v(o.userId),
+        QLatin1Char('\'') + o.userId + QLatin1Char('\''),   // quoted once already
         QStringLiteral(")"),
     });
 }

@@ -64,7 +64,7 @@ struct NewOrder
     double orderQty = 1;
     QString lastDate;        // "yyyy-mm-dd"
     QString lastTime;        // "hhmmss"
-    QString userId;
+    QString userId;          // the member code as gGlbl_MemberCode holds it, apostrophes doubled
 };
 QString insertOrder(const NewOrder &order);
 

@@ -30,6 +30,7 @@ constexpr ColorValue kSiteBlue = 14915091;  // 0xE39613
 constexpr ColorValue kGreen = 32768;        // 0x008000
 constexpr ColorValue kPurple = 12583104;    // 0xC000C0
 const QString kLocation = QStringLiteral(" 로그인");
+constexpr long kInvalidUseOfNull = 94;   // the run-time error of a Null read into a text
 
 std::array<QString *, 7> powerGlobals()
 {
@@ -252,10 +253,17 @@ bool FrmLogIn::gfMEMBER_CHECK(const QString &ID, const QString &PASS)
     bool found = false;
     try {
         if (!gGlbl_Rs.Eof()) {
-            // A Null name is the empty name, a Null permission text the empty text.
-            m_memberName = gGlbl_Rs.Fields("employee_name").toString();
-            m_memberPower = gGlbl_Rs.Fields("emp_power").toString();
-            found = true;
+            // A member without a name is not set up: reading the Null name fails, as the plant's
+            // data rules expect, and the try counts as failed. A Null permission text is empty.
+            const db::Value name = gGlbl_Rs.Fields("employee_name").value();
+            if (name.isNull()) {
+                const ModFN::ErrInfo err(kInvalidUseOfNull, QStringLiteral("Null을 잘못 사용했습니다."));
+                ModFN::gsErrLog(err, err.Description, kLocation);
+            } else {
+                m_memberName = name.toString();
+                m_memberPower = gGlbl_Rs.Fields("emp_power").toString();
+                found = true;
+            }
         }
     } catch (const db::Error &e) {
         const ModFN::ErrInfo err(e);

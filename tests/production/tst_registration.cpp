@@ -3,6 +3,8 @@
 
 #include "production_fixture.h"
 
+#include "core/ModFN.h"
+
 #include "production/frm_S_Jakup.h"
 
 using namespace production_test;
@@ -113,6 +115,7 @@ TEST_F(Registration, SavesTheChosenProductAsANewOrderNotStarted)
     messagesExpected = true;
     frm_S_Jakup &reg = open(QStringLiteral("P10"), QStringLiteral("M01  "));
     reg.view().ss->SetActiveCell(1, rowOfProduct(reg, QStringLiteral("FG2")));
+    gGlbl_MemberCode = ModFN::gfSqlQuote(QStringLiteral("O'NEIL"));   // as the login leaves it
     reg.cmdSave_Click();
     ASSERT_EQ(msgs.texts, QStringList{QStringLiteral("저장이 완료되었습니다.")});
 
@@ -129,7 +132,7 @@ TEST_F(Registration, SavesTheChosenProductAsANewOrderNotStarted)
                                 QStringLiteral("FG2"), QStringLiteral("82305-N2000"), QString(), QStringLiteral("0"),
                                 QStringLiteral("70"), QStringLiteral("1"), QStringLiteral("1"), QString(),
                                 QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("2024-03-15"),
-                                QStringLiteral("103000"), QStringLiteral("U01")}));
+                                QStringLiteral("103000"), QStringLiteral("O'NEIL")}));
 }
 
 TEST_F(Registration, RemainingPlanOfTheDay)

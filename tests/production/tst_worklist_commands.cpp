@@ -6,6 +6,7 @@
 #include "production/dayreport_standin.h"
 #include "production/frm_S_Jakup.h"
 
+
 using namespace production_test;
 
 namespace {
@@ -130,6 +131,11 @@ TEST_F(WorkListCommands, ReopenOnAnEmptyListOpensTheRunningWorkScreenWithEmptyCo
     EXPECT_EQ(day().lvEquipment_code, QString());
     EXPECT_EQ(day().view().lblOp_seq_sub->Caption(), QString());
     EXPECT_EQ(day().lsQueryCalls(), 1);
+
+    // The way back: the running-work screen's list key shows the list again.
+    day().view().btnJakupJisi->click();
+    EXPECT_TRUE(forms::testkit::waitUntil([&] { return !day().Loaded(); }));
+    EXPECT_TRUE(list().isShown());
 }
 
 TEST_F(WorkListCommands, RegistrationNeedsAChosenProcessAndEquipment)

@@ -53,7 +53,7 @@ TEST(WorklistRules, Banner)
 {
     EXPECT_EQ(bannerText(QStringLiteral("사출"), QStringLiteral("사출기 1호기")), QStringLiteral("사출 (사출기 1호기)"));
     EXPECT_EQ(bannerText(QStringLiteral("사출"), QString()), QStringLiteral("사출"));
-    EXPECT_EQ(bannerText(QString(), QStringLiteral("사출기 1호기")), QStringLiteral("(사출기 1호기)"));
+    EXPECT_EQ(bannerText(QString(), QStringLiteral("사출기 1호기")), QStringLiteral(" (사출기 1호기)"));
     EXPECT_EQ(bannerText(QString(), QString()), QString());
 }
 

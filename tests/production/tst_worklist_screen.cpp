@@ -241,12 +241,12 @@ TEST_F(WorkList, WithoutAChosenProcessAnEquipmentTouchNarrowsByTheEquipmentAlone
     list().show();
     touchRow(rowOf(QStringLiteral("20240315001001")));
     EXPECT_TRUE(chosen(*v().btnEquipment).isEmpty());
-    EXPECT_EQ(v().lblWC_name->Caption(), QStringLiteral("(사출기 1호기)"));
+    EXPECT_EQ(v().lblWC_name->Caption(), QStringLiteral(" (사출기 1호기)"));
 
     list().btnEquipment2_Click(indexOf(*v().btnEquipment2, QStringLiteral("사출기 1호기")));
     EXPECT_EQ(column(QStringLiteral("지시순번")),
               QStringList({QStringLiteral("20240315001001"), QStringLiteral("20240315002001")}));
-    EXPECT_EQ(v().lblWC_name->Caption(), QStringLiteral("(사출기 1호기)"));
+    EXPECT_EQ(v().lblWC_name->Caption(), QStringLiteral(" (사출기 1호기)"));
 
     // An order whose process has no process row lists an empty process code: the hidden
     // buttons, which hold no code, must not turn chosen.

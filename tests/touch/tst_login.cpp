@@ -140,16 +140,20 @@ TEST_F(Login, ApostropheIsDoubledAndKeptSo)
     EXPECT_EQ(flags(), QStringLiteral("||||||")); // a Null permission text sets nothing
 }
 
-TEST_F(Login, NullNameIsTheEmptyNameNotAFailedTry)
+TEST_F(Login, MemberWithoutANameIsAFailedTry)
 {
     login();
     attempt(QStringLiteral("NV009"), QStringLiteral("9999"));
-    ASSERT_EQ(boxes.count(), 1);
-    EXPECT_EQ(boxes.last().text, QStringLiteral("님 확인되었습니다."));
-    EXPECT_EQ(gGlbl_MemberCode, QStringLiteral("NV009"));
-    EXPECT_EQ(gGlbl_MemberName, QString());
-    EXPECT_EQ(flags(), QStringLiteral("|1|||||"));
-    EXPECT_TRUE(listShown());
+    ASSERT_EQ(boxes.count(), 2) << boxes.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(boxes.boxes()[0].text, QStringLiteral("Null을 잘못 사용했습니다."));
+    EXPECT_EQ(boxes.boxes()[1].text, QStringLiteral("로그인실패! (1회) 다시 확인하여 주시기 바랍니다."));
+    const QString entries = QString::fromUtf8(log());
+    EXPECT_TRUE(entries.contains(QStringLiteral("ERR LOCATION :  로그인 / "))) << entries.toStdString();
+    EXPECT_EQ(forms::screen<FrmLogIn>().failureCount(), 2);
+    EXPECT_EQ(gGlbl_MemberCode, QString());
+    EXPECT_EQ(flags(), QStringLiteral("||||||"));
+    EXPECT_FALSE(listShown());
+    EXPECT_EQ(gGlbl_Rs.State(), db::adStateClosed);
 }
 
 TEST_F(Login, FailedQueryCountsAsAFailedTryAndLogsNoSecret)

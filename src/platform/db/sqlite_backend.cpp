@@ -177,6 +177,10 @@ private:
         }
         if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
             throw Error(errc::Timeout, QStringLiteral("Query timeout expired (%1)").arg(msg));
+        // SQLite's own limits on the translated text: the statement nests too deeply for it.
+        if (msg == QLatin1String("parser stack overflow") || msg.startsWith(QLatin1String("Expression tree is too large")))
+            throw Error(errc::SqlError, QStringLiteral("Some part of your SQL statement is nested too deeply. Rewrite the "
+                                                       "query or break it up into smaller queries."));
         if (msg.startsWith(QLatin1String("Conversion failed")))
             throw Error(errc::CantConvert, msg);
         throw Error(errc::SqlError, msg);

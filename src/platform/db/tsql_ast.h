@@ -20,6 +20,12 @@ struct Pos
 [[noreturn]] void unsupported(const QString &construct, Pos pos);
 // A statement that SQL Server itself would not parse.
 [[noreturn]] void syntaxError(const QString &message, Pos pos);
+// SQL Server's refusal (message 191) of a statement nested more deeply than the translator goes.
+[[noreturn]] void nestedTooDeeply(Pos pos);
+
+// How deeply expressions, subqueries and blocks may nest, counting each operator of a chain
+// ("a + b + c" is two levels): the tree is then printed and freed without exhausting the stack.
+inline constexpr int kMaxNesting = 200;
 
 struct Token
 {
@@ -49,6 +55,7 @@ struct TypeSpec
     int length = 30;      // characters; -1 for MAX
     int precision = 18;
     int scale = 0;
+    const char *intName = "int"; // Int: tinyint, smallint, int or bigint
 };
 
 enum class ExprKind {
@@ -71,6 +78,7 @@ struct Expr
     TypeSpec type;                      // CAST / CONVERT target
     int style = -1;                     // CONVERT style, -1 when none
     QString schema, object, objectType; // OBJECT_ID
+    int depth = 1;                      // Binary, Compare, And, Or: levels of the chain below and with it
 };
 using ExprPtr = std::unique_ptr<Expr>;
 

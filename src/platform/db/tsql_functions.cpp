@@ -13,10 +13,14 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace db::tsql {
 
@@ -178,9 +182,8 @@ Number numberOf(sqlite3_value *v)
 }
 
 // Converts a text operand towards the type of the number it meets; false after reporting.
-bool convertText(sqlite3_context *ctx, sqlite3_value *textValue, const Number &partner, Number &out)
+bool convertText(sqlite3_context *ctx, std::string_view s, const Number &partner, Number &out)
 {
-    const std::string_view s = textOf(textValue);
     if (partner.isInt) {
         const std::optional<qint64> i = textToInt(s);
         if (!i) {
@@ -214,39 +217,78 @@ bool operands(sqlite3_context *ctx, sqlite3_value **argv, const char *opName, Nu
     if (!tb)
         b = numberOf(argv[1]);
     if (ta)
-        return convertText(ctx, argv[0], b, a);
+        return convertText(ctx, textOf(argv[0]), b, a);
     if (tb)
-        return convertText(ctx, argv[1], a, b);
+        return convertText(ctx, textOf(argv[1]), a, b);
     return true;
 }
 
-void resultNumber(sqlite3_context *ctx, bool isInt, qint64 i, double d)
+void overflow(sqlite3_context *ctx, const char *type)
 {
-    if (isInt)
-        sqlite3_result_int64(ctx, i);
+    fail(ctx, QStringLiteral("Arithmetic overflow error converting expression to data type %1.").arg(QLatin1String(type)));
+}
+
+// A whole-number result, or SQL Server's overflow error when it left the range; a result with
+// a fraction, or the overflow error when it is no longer finite.
+void resultInt(sqlite3_context *ctx, bool overflowed, qint64 i)
+{
+    if (overflowed)
+        return overflow(ctx, "bigint");
+    sqlite3_result_int64(ctx, i);
+}
+
+void resultNumber(sqlite3_context *ctx, const Number &n)
+{
+    if (n.isInt)
+        sqlite3_result_int64(ctx, n.i);
     else
-        sqlite3_result_double(ctx, d);
+        sqlite3_result_double(ctx, n.d);
+}
+
+void resultDouble(sqlite3_context *ctx, double d)
+{
+    if (!std::isfinite(d))
+        return overflow(ctx, "float");
+    sqlite3_result_double(ctx, d);
 }
 
 // --- operators --------------------------------------------------------------------------------
 
-void fnAdd(sqlite3_context *ctx, int, sqlite3_value **argv)
+// a + b + c ...: each + in turn, from the left, typed by its two operands (two texts join, a text
+// meeting a number is converted to it). A chain is one call, so long concatenations do not nest.
+void fnAdd(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
-    if (isNull(argv[0]) || isNull(argv[1]))
-        return sqlite3_result_null(ctx);
-    if (isText(argv[0]) && isText(argv[1])) {
-        const std::string_view a = textOf(argv[0]), b = textOf(argv[1]);
-        std::string s;
-        s.reserve(a.size() + b.size());
-        s.append(a).append(b);
-        return resultText(ctx, s);
+    for (int k = 0; k < argc; ++k)
+        if (isNull(argv[k]))
+            return sqlite3_result_null(ctx);
+    bool text = isText(argv[0]);
+    std::string joined = text ? std::string(textOf(argv[0])) : std::string();
+    Number sum = text ? Number{} : numberOf(argv[0]);
+    for (int k = 1; k < argc; ++k) {
+        sqlite3_value *v = argv[k];
+        if (text && isText(v)) {
+            joined.append(textOf(v));
+            continue;
+        }
+        Number b = isText(v) ? Number{} : numberOf(v);
+        if (text && !convertText(ctx, joined, b, sum))
+            return;
+        if (isText(v) && !convertText(ctx, textOf(v), sum, b))
+            return;
+        text = false;
+        if (sum.isInt && b.isInt) {
+            if (__builtin_add_overflow(sum.i, b.i, &sum.i))
+                return overflow(ctx, "bigint");
+        } else {
+            sum.d = sum.value() + b.value();
+            sum.isInt = false;
+            if (!std::isfinite(sum.d))
+                return overflow(ctx, "float");
+        }
     }
-    Number a, b;
-    if (!operands(ctx, argv, "add", a, b))
-        return;
-    if (a.isInt && b.isInt)
-        return sqlite3_result_int64(ctx, a.i + b.i);
-    sqlite3_result_double(ctx, a.value() + b.value());
+    if (text)
+        return resultText(ctx, joined);
+    resultNumber(ctx, sum);
 }
 
 void fnSub(sqlite3_context *ctx, int, sqlite3_value **argv)
@@ -256,7 +298,12 @@ void fnSub(sqlite3_context *ctx, int, sqlite3_value **argv)
     Number a, b;
     if (!operands(ctx, argv, "subtract", a, b))
         return;
-    resultNumber(ctx, a.isInt && b.isInt, a.i - b.i, a.value() - b.value());
+    qint64 r;
+    if (a.isInt && b.isInt) {
+        const bool overflowed = __builtin_sub_overflow(a.i, b.i, &r);
+        return resultInt(ctx, overflowed, r);
+    }
+    resultDouble(ctx, a.value() - b.value());
 }
 
 void fnMul(sqlite3_context *ctx, int, sqlite3_value **argv)
@@ -266,7 +313,12 @@ void fnMul(sqlite3_context *ctx, int, sqlite3_value **argv)
     Number a, b;
     if (!operands(ctx, argv, "multiply", a, b))
         return;
-    resultNumber(ctx, a.isInt && b.isInt, a.i * b.i, a.value() * b.value());
+    qint64 r;
+    if (a.isInt && b.isInt) {
+        const bool overflowed = __builtin_mul_overflow(a.i, b.i, &r);
+        return resultInt(ctx, overflowed, r);
+    }
+    resultDouble(ctx, a.value() * b.value());
 }
 
 void fnDiv(sqlite3_context *ctx, int, sqlite3_value **argv)
@@ -278,9 +330,10 @@ void fnDiv(sqlite3_context *ctx, int, sqlite3_value **argv)
         return;
     if (b.value() == 0)
         return fail(ctx, QStringLiteral("Divide by zero error encountered."));
+    // Whole numbers divide to a whole number; the one quotient beyond the range is refused.
     if (a.isInt && b.isInt)
-        return sqlite3_result_int64(ctx, a.i / b.i);   // whole numbers divide to a whole number
-    sqlite3_result_double(ctx, a.value() / b.value());
+        return resultInt(ctx, a.i == std::numeric_limits<qint64>::min() && b.i == -1, b.i == -1 ? -a.i : a.i / b.i);
+    resultDouble(ctx, a.value() / b.value());
 }
 
 void fnMod(sqlite3_context *ctx, int, sqlite3_value **argv)
@@ -292,7 +345,9 @@ void fnMod(sqlite3_context *ctx, int, sqlite3_value **argv)
         return;
     if (b.value() == 0)
         return fail(ctx, QStringLiteral("Divide by zero error encountered."));
-    resultNumber(ctx, a.isInt && b.isInt, a.isInt && b.isInt ? a.i % b.i : 0, std::fmod(a.value(), b.value()));
+    if (a.isInt && b.isInt)
+        return resultInt(ctx, a.i == std::numeric_limits<qint64>::min() && b.i == -1, b.i == -1 ? 0 : a.i % b.i);
+    resultDouble(ctx, std::fmod(a.value(), b.value()));
 }
 
 int sign(double d)
@@ -336,26 +391,32 @@ QChar fold(QChar c)
     return c.toCaseFolded();
 }
 
-// SQL Server's LIKE: % any run, _ one character, [set], [^set], [a-z]; letter case ignored.
-// Trailing blanks of the value are ignored, those of the pattern count.
-bool likeMatch(const QString &s, qsizetype si, const QString &p, qsizetype pi)
+// One element of a LIKE pattern: % (any run), _ (one character), a [set] or [^set] of
+// characters and ranges, or a character itself.
+struct LikeToken
 {
-    while (pi < p.size()) {
+    enum Kind { Any, One, Set, Char } kind = Char;
+    QChar c;
+    bool negate = false;
+    QString set;   // pairs: low, high (a single character is its own range)
+};
+
+std::vector<LikeToken> likeTokens(const QString &p)
+{
+    std::vector<LikeToken> out;
+    for (qsizetype pi = 0; pi < p.size();) {
+        LikeToken t;
         const QChar c = p[pi];
         if (c == QLatin1Char('%')) {
             while (pi < p.size() && p[pi] == QLatin1Char('%'))
                 ++pi;
-            if (pi == p.size())
-                return true;
-            for (qsizetype k = si; k <= s.size(); ++k)
-                if (likeMatch(s, k, p, pi))
-                    return true;
-            return false;
+            t.kind = LikeToken::Any;
+            out.push_back(t);
+            continue;
         }
-        if (si >= s.size())
-            return false;
         if (c == QLatin1Char('_')) {
-            ++si;
+            t.kind = LikeToken::One;
+            out.push_back(t);
             ++pi;
             continue;
         }
@@ -363,35 +424,90 @@ bool likeMatch(const QString &s, qsizetype si, const QString &p, qsizetype pi)
             const qsizetype close = p.indexOf(QLatin1Char(']'), pi + 2);
             if (close > 0) {
                 qsizetype k = pi + 1;
-                const bool negate = p[k] == QLatin1Char('^') && k + 1 < close;
-                if (negate)
+                t.kind = LikeToken::Set;
+                t.negate = p[k] == QLatin1Char('^') && k + 1 < close;
+                if (t.negate)
                     ++k;
-                const QChar ch = fold(s[si]);
-                bool in = false;
                 for (; k < close; ++k) {
                     if (k + 2 < close && p[k + 1] == QLatin1Char('-')) {
-                        in = in || (ch >= fold(p[k]) && ch <= fold(p[k + 2]));
+                        t.set += fold(p[k]);
+                        t.set += fold(p[k + 2]);
                         k += 2;
                     } else {
-                        in = in || ch == fold(p[k]);
+                        t.set += fold(p[k]);
+                        t.set += fold(p[k]);
                     }
                 }
-                if (in == negate)
-                    return false;
-                ++si;
+                out.push_back(t);
                 pi = close + 1;
                 continue;
             }
         }
-        if (fold(s[si]) != fold(c))
-            return false;
-        ++si;
+        t.c = fold(c);
+        out.push_back(t);
         ++pi;
     }
-    for (; si < s.size(); ++si)
-        if (s[si] != QLatin1Char(' '))
+    return out;
+}
+
+// Whether a token that takes one character takes `ch` (already folded).
+bool takes(const LikeToken &t, QChar ch)
+{
+    switch (t.kind) {
+    case LikeToken::One:
+        return true;
+    case LikeToken::Char:
+        return ch == t.c;
+    case LikeToken::Set: {
+        bool in = false;
+        for (qsizetype k = 0; k + 1 < t.set.size() && !in; k += 2)
+            in = ch >= t.set[k] && ch <= t.set[k + 1];
+        return in != t.negate;
+    }
+    case LikeToken::Any:
+        break;
+    }
+    return false;
+}
+
+// SQL Server's LIKE: % any run, _ one character, [set], [^set], [a-z]; letter case ignored.
+// Trailing blanks of the value are ignored, those of the pattern count. Every token but % takes
+// exactly one character, so a match backs up only to the last % seen: the time is at most text
+// length times pattern length, whatever the pattern.
+bool likeMatch(const QString &raw, const QString &pattern)
+{
+    const std::vector<LikeToken> p = likeTokens(pattern);
+    QString s = raw;
+    for (QChar &ch : s)
+        ch = fold(ch);
+    qsizetype blanksFrom = s.size();   // the value's trailing blanks start here
+    while (blanksFrom > 0 && s[blanksFrom - 1] == QLatin1Char(' '))
+        --blanksFrom;
+    const size_t m = p.size();
+    size_t pi = 0, star = 0;
+    qsizetype si = 0, resume = 0;   // after a %: the token after it, the text it has reached
+    bool haveStar = false;
+    for (;;) {
+        if (pi == m && si >= blanksFrom)
+            return true;
+        if (pi < m && p[pi].kind == LikeToken::Any) {
+            star = ++pi;
+            if (star == m)
+                return true;   // a closing % takes whatever is left
+            resume = si;
+            haveStar = true;
+            continue;
+        }
+        if (pi < m && si < s.size() && takes(p[pi], s[si])) {
+            ++pi;
+            ++si;
+            continue;
+        }
+        if (!haveStar || resume >= s.size())
             return false;
-    return true;
+        pi = star;   // the last % takes one more character
+        si = ++resume;
+    }
 }
 
 void fnLike(sqlite3_context *ctx, int, sqlite3_value **argv)
@@ -400,7 +516,7 @@ void fnLike(sqlite3_context *ctx, int, sqlite3_value **argv)
         return sqlite3_result_null(ctx);
     const QString s = QString::fromStdString(asText(argv[0]));
     const QString p = QString::fromStdString(asText(argv[1]));
-    sqlite3_result_int(ctx, likeMatch(s, 0, p, 0) ? 1 : 0);
+    sqlite3_result_int(ctx, likeMatch(s, p) ? 1 : 0);
 }
 
 // --- texts ------------------------------------------------------------------------------------
@@ -609,20 +725,155 @@ void fnText(sqlite3_context *ctx, int, sqlite3_value **argv)
     resultText(ctx, s);
 }
 
+// CAST to a whole-number type, named by the second argument (tinyint, smallint, int, bigint),
+// each with SQL Server's range.
 void fnInt(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     sqlite3_value *v = argv[0];
     if (isNull(v))
         return sqlite3_result_null(ctx);
+    const std::string type(textOf(argv[1]));
+    qint64 low = std::numeric_limits<qint32>::min(), high = std::numeric_limits<qint32>::max();
+    if (type == "bigint")
+        low = std::numeric_limits<qint64>::min(), high = std::numeric_limits<qint64>::max();
+    else if (type == "smallint")
+        low = -32768, high = 32767;
+    else if (type == "tinyint")
+        low = 0, high = 255;
     if (isText(v)) {
         const std::optional<qint64> i = textToInt(textOf(v));
         if (!i)
             return fail(ctx, intConversionError(textOf(v)));
+        if (*i < low || *i > high)
+            return fail(ctx, QStringLiteral("The conversion of the varchar value '%1' overflowed an %2 column.")
+                                 .arg(quoteValue(textOf(v)), QString::fromStdString(type)));
         return sqlite3_result_int64(ctx, *i);
     }
-    if (sqlite3_value_type(v) == SQLITE_INTEGER)
-        return sqlite3_result_int64(ctx, sqlite3_value_int64(v));
-    sqlite3_result_int64(ctx, qint64(std::trunc(sqlite3_value_double(v))));   // fractions are cut off
+    if (sqlite3_value_type(v) == SQLITE_INTEGER) {
+        const qint64 i = sqlite3_value_int64(v);
+        if (i < low || i > high)
+            return overflow(ctx, type.c_str());
+        return sqlite3_result_int64(ctx, i);
+    }
+    const double d = std::trunc(sqlite3_value_double(v));   // fractions are cut off
+    // 2^63 is the first double past the bigint range.
+    if (!(d >= double(low) && d <= double(high)) || d >= 9223372036854775808.0)
+        return overflow(ctx, type.c_str());
+    sqlite3_result_int64(ctx, qint64(d));
+}
+
+// A number as decimal digits: the value is 0.digits x 10^point. Rounding works on the digits, so
+// 1.005 rounds to 1.01 as SQL Server's exact numerics do, not to 1.00 as its binary double does.
+struct Decimal
+{
+    bool negative = false;
+    std::string digits;   // no leading zeros; empty for zero
+    int point = 0;
+};
+
+void normalise(Decimal &d)
+{
+    size_t lead = 0;
+    while (lead < d.digits.size() && d.digits[lead] == '0')
+        ++lead;
+    d.digits.erase(0, lead);
+    d.point -= int(lead);
+    while (!d.digits.empty() && d.digits.back() == '0')
+        d.digits.pop_back();
+    if (d.digits.empty()) {
+        d.point = 0;
+        d.negative = false;
+    }
+}
+
+// Digits with an optional sign and point (as textToDecimal accepts them).
+Decimal decimalOfText(std::string_view raw)
+{
+    std::string_view t = trimBlanks(raw);
+    Decimal d;
+    if (!t.empty() && (t.front() == '+' || t.front() == '-')) {
+        d.negative = t.front() == '-';
+        t.remove_prefix(1);
+    }
+    const size_t dot = t.find('.');
+    const std::string_view whole = t.substr(0, dot);
+    d.digits = std::string(whole);
+    d.point = int(whole.size());
+    if (dot != std::string_view::npos)
+        d.digits += t.substr(dot + 1);
+    normalise(d);
+    return d;
+}
+
+// A double by the shortest digits that read back as it: 1.005 is 1.005, 1e30 is 1 and 30 zeros.
+Decimal decimalOfDouble(double v)
+{
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+    const std::string_view t(buf, size_t(r.ptr - buf));
+    const size_t e = t.find('e');
+    Decimal d;
+    std::string_view mantissa = t.substr(0, e);
+    if (!mantissa.empty() && mantissa.front() == '-') {
+        d.negative = true;
+        mantissa.remove_prefix(1);
+    }
+    for (char c : mantissa)
+        if (c != '.')
+            d.digits += c;
+    d.point = 1 + std::atoi(std::string(t.substr(e + 1)).c_str());
+    normalise(d);
+    return d;
+}
+
+// Rounded half away from zero to `scale` places after the point (before it when negative).
+void roundDecimal(Decimal &d, int scale)
+{
+    const long keep = long(d.point) + scale;
+    if (keep >= long(d.digits.size()))
+        return;
+    if (keep < 0) {
+        d = Decimal{};
+        return;
+    }
+    const bool up = d.digits[size_t(keep)] >= '5';
+    d.digits.resize(size_t(keep));
+    if (up) {
+        size_t i = d.digits.size();
+        while (i > 0 && d.digits[i - 1] == '9')
+            d.digits[--i] = '0';
+        if (i == 0) {
+            d.digits.insert(d.digits.begin(), '1');
+            ++d.point;
+        } else {
+            ++d.digits[i - 1];
+        }
+    }
+    normalise(d);
+}
+
+int wholeDigits(const Decimal &d)
+{
+    return d.digits.empty() ? 0 : std::max(0, d.point);
+}
+
+// The result of a rounded decimal: a whole number as an integer while it fits, else a double.
+void resultDecimal(sqlite3_context *ctx, const Decimal &d)
+{
+    std::string text = d.negative ? "-" : "";
+    if (d.digits.empty()) {
+        text += '0';
+    } else if (d.point <= 0) {
+        text += "0." + std::string(size_t(-d.point), '0') + d.digits;
+    } else if (size_t(d.point) >= d.digits.size()) {
+        text += d.digits + std::string(size_t(d.point) - d.digits.size(), '0');
+    } else {
+        text += d.digits.substr(0, size_t(d.point)) + '.' + d.digits.substr(size_t(d.point));
+    }
+    const bool whole = d.digits.empty() || size_t(std::max(0, d.point)) >= d.digits.size();
+    if (whole && wholeDigits(d) <= 18)
+        return sqlite3_result_int64(ctx, std::strtoll(text.c_str(), nullptr, 10));
+    sqlite3_result_double(ctx, std::strtod(text.c_str(), nullptr));
 }
 
 void fnNumeric(sqlite3_context *ctx, int, sqlite3_value **argv)
@@ -632,26 +883,70 @@ void fnNumeric(sqlite3_context *ctx, int, sqlite3_value **argv)
         return sqlite3_result_null(ctx);
     const int precision = sqlite3_value_int(argv[1]);
     const int scale = sqlite3_value_int(argv[2]);
-    double d;
+    Decimal d;
     const char *from = "numeric";
     if (isText(v)) {
-        const std::optional<double> parsed = textToDecimal(textOf(v));
-        if (!parsed)
+        if (!textToDecimal(textOf(v)))
             return fail(ctx, QStringLiteral("Error converting data type varchar to numeric."));
-        d = *parsed;
+        d = decimalOfText(textOf(v));
         from = "varchar";
+    } else if (sqlite3_value_type(v) == SQLITE_INTEGER) {
+        d = decimalOfText(std::to_string(sqlite3_value_int64(v)));
+        from = "int";
     } else {
-        d = sqlite3_value_double(v);
-        if (sqlite3_value_type(v) == SQLITE_INTEGER)
-            from = "int";
+        const double x = sqlite3_value_double(v);
+        if (!std::isfinite(x))
+            return overflow(ctx, "numeric");
+        d = decimalOfDouble(x);
     }
-    const double factor = std::pow(10.0, scale);
-    const double rounded = std::round(d * factor) / factor;   // half away from zero
-    if (std::fabs(rounded) >= std::pow(10.0, precision - scale))
+    roundDecimal(d, scale);
+    if (wholeDigits(d) > precision - scale)
         return fail(ctx, QStringLiteral("Arithmetic overflow error converting %1 to data type numeric.").arg(QLatin1String(from)));
-    if (scale == 0)
-        return sqlite3_result_int64(ctx, qint64(rounded));
-    sqlite3_result_double(ctx, rounded);
+    resultDecimal(ctx, d);
+}
+
+// ROUND(value, places): half away from zero on the decimal digits; negative places round to
+// tens, hundreds and so on. A whole number stays a whole number.
+void fnRound(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (isNull(argv[0]) || isNull(argv[1]))
+        return sqlite3_result_null(ctx);
+    sqlite3_value *v = argv[0];
+    const qint64 places = isText(argv[1]) ? textToInt(textOf(argv[1])).value_or(0) : sqlite3_value_int64(argv[1]);
+    const int scale = int(std::clamp<qint64>(places, -100, 100));
+    Decimal d;
+    bool whole = false;
+    if (isText(v)) {
+        const std::optional<double> f = textToFloat(textOf(v));
+        if (!f)
+            return fail(ctx, QStringLiteral("Error converting data type varchar to float."));
+        d = decimalOfDouble(*f);
+    } else if (sqlite3_value_type(v) == SQLITE_INTEGER) {
+        whole = true;
+        if (scale >= 0)
+            return sqlite3_result_int64(ctx, sqlite3_value_int64(v));
+        d = decimalOfText(std::to_string(sqlite3_value_int64(v)));
+    } else {
+        d = decimalOfDouble(sqlite3_value_double(v));
+    }
+    roundDecimal(d, scale);
+    if (whole && wholeDigits(d) > 18)
+        return overflow(ctx, "bigint");
+    if (whole)
+        return resultDecimal(ctx, d);
+    std::string text = (d.negative ? "-0." : "0.") + (d.digits.empty() ? std::string("0") : d.digits) + "e" + std::to_string(d.point);
+    sqlite3_result_double(ctx, std::strtod(text.c_str(), nullptr));
+}
+
+// The row count of TOP: a whole number, never negative.
+void fnTop(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    sqlite3_value *v = argv[0];
+    const bool number = sqlite3_value_type(v) == SQLITE_INTEGER || sqlite3_value_type(v) == SQLITE_FLOAT;
+    const double n = number ? sqlite3_value_double(v) : -1;
+    if (isNull(v) || !number || n < 0)
+        return fail(ctx, QStringLiteral("A TOP N value may not be negative."));
+    sqlite3_result_int64(ctx, sqlite3_value_type(v) == SQLITE_INTEGER ? sqlite3_value_int64(v) : qint64(n));
 }
 
 void fnFloat(sqlite3_context *ctx, int, sqlite3_value **argv)
@@ -1107,16 +1402,16 @@ void registerFunctions(sqlite3 *handle)
         void (*fn)(sqlite3_context *, int, sqlite3_value **);
     };
     static const Fn fns[] = {
-        {"tsql_add", 2, fnAdd},          {"tsql_sub", 2, fnSub},         {"tsql_mul", 2, fnMul},
+        {"tsql_add", -1, fnAdd},          {"tsql_sub", 2, fnSub},         {"tsql_mul", 2, fnMul},
         {"tsql_div", 2, fnDiv},          {"tsql_mod", 2, fnMod},         {"tsql_cmp", 2, fnCmp},
         {"tsql_num", 1, fnNum},          {"tsql_like", 2, fnLike},       {"tsql_left", 2, fnLeft},
         {"tsql_right", 2, fnRight},      {"tsql_substring", 3, fnSubstring}, {"tsql_len", 1, fnLen},
         {"tsql_replace", 3, fnReplace},  {"tsql_ltrim", 1, fnLtrim},     {"tsql_rtrim", 1, fnRtrim},
         {"tsql_upper", 1, fnUpper},      {"tsql_lower", 1, fnLower},     {"tsql_isnumeric", 1, fnIsNumeric},
-        {"tsql_text", 3, fnText},        {"tsql_int", 1, fnInt},         {"tsql_numeric", 3, fnNumeric},
+        {"tsql_text", 3, fnText},        {"tsql_int", 2, fnInt},         {"tsql_numeric", 3, fnNumeric},
         {"tsql_float", 1, fnFloat},      {"tsql_datetime", 1, fnDateTime}, {"tsql_date", 1, fnDate},
         {"tsql_datestr", 4, fnDateStr},  {"tsql_datediff", 3, fnDateDiff}, {"tsql_dateadd", 3, fnDateAdd},
-        {"tsql_datepart", 2, fnDatePart},
+        {"tsql_datepart", 2, fnDatePart}, {"tsql_round", 2, fnRound},      {"tsql_top", 1, fnTop},
     };
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
     for (const Fn &f : fns)

@@ -14,6 +14,13 @@ void syntaxError(const QString &message, Pos pos)
     throw Error(errc::SqlError, QStringLiteral("%1 (line %2, column %3)").arg(message).arg(pos.line).arg(pos.column));
 }
 
+void nestedTooDeeply(Pos pos)
+{
+    syntaxError(QStringLiteral("Some part of your SQL statement is nested too deeply. Rewrite the query or break it up "
+                               "into smaller queries."),
+                pos);
+}
+
 bool Token::is(const char *keyword) const
 {
     return kind == Word && text.compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0;

@@ -107,6 +107,7 @@ private:
 
     Statement statement()
     {
+        const Nest nest(*this);
         const Token &t = cur();
         if (t.is("SELECT")) {
             Statement s;
@@ -403,6 +404,7 @@ private:
 
     std::unique_ptr<Select> select()
     {
+        const Nest nest(*this);
         auto s = std::make_unique<Select>();
         s->cores.push_back(core());
         for (;;) {
@@ -519,9 +521,31 @@ private:
         return e;
     }
 
-    static ExprPtr binary(ExprKind kind, const QString &op, ExprPtr l, ExprPtr r, Pos pos)
+    // Counts one level of recursion of the parser for its scope.
+    class Nest
     {
+    public:
+        explicit Nest(Parser &p) : m_p(p)
+        {
+            if (++m_p.m_nest > kMaxNesting)
+                nestedTooDeeply(m_p.cur().pos);
+        }
+        ~Nest() { --m_p.m_nest; }
+        Nest(const Nest &) = delete;
+        Nest &operator=(const Nest &) = delete;
+
+    private:
+        Parser &m_p;
+    };
+
+    ExprPtr binary(ExprKind kind, const QString &op, ExprPtr l, ExprPtr r, Pos pos) const
+    {
+        // Chains are built in a loop, not by recursion, but their tree is as deep as they are long.
+        const int depth = 1 + std::max(l->depth, r->depth);
+        if (m_nest + depth > kMaxNesting)
+            nestedTooDeeply(pos);
         ExprPtr e = node(kind, pos);
+        e->depth = depth;
         e->text = op;
         e->args.push_back(std::move(l));
         e->args.push_back(std::move(r));
@@ -530,6 +554,7 @@ private:
 
     ExprPtr expr()
     {
+        const Nest nest(*this);
         ExprPtr l = conjunction();
         while (cur().is("OR")) {
             const Pos at = take().pos;
@@ -550,6 +575,7 @@ private:
 
     ExprPtr negation()
     {
+        const Nest nest(*this);
         if (cur().is("NOT")) {
             ExprPtr e = node(ExprKind::Not, take().pos);
             e->args.push_back(negation());
@@ -657,6 +683,7 @@ private:
 
     ExprPtr unary()
     {
+        const Nest nest(*this);
         const Token &t = cur();
         if (t.isSymbol("-") || t.isSymbol("+") || t.isSymbol("~")) {
             const Token op = take();
@@ -666,6 +693,20 @@ private:
             return e;
         }
         return primary();
+    }
+
+    // A size, precision, scale or style: digits only, at most `max`; SQL Server's refusal otherwise.
+    int wholeNumber(qint64 max, const QString &what)
+    {
+        const Token t = cur();
+        bool ok = false;
+        const qint64 n = t.text.toLongLong(&ok);
+        if (t.kind != Token::Number || !ok || t.text.contains(QLatin1Char('.')) || t.text.contains(QLatin1Char('e'), Qt::CaseInsensitive))
+            unexpected();
+        if (n > max)
+            syntaxError(QStringLiteral("The %1 (%2) exceeds the maximum allowed (%3).").arg(what, t.text).arg(max), t.pos);
+        ++m_i;
+        return int(n);
     }
 
     TypeSpec typeSpec()
@@ -681,10 +722,10 @@ private:
             if (acceptSymbol("(")) {
                 if (accept("MAX"))
                     ts.length = -1;
-                else if (cur().kind == Token::Number)
-                    ts.length = take().text.toInt();
                 else
-                    unexpected();
+                    ts.length = wholeNumber(8000, QStringLiteral("size given to the type '%1'").arg(w.toLower()));
+                if (ts.length == 0)
+                    syntaxError(QStringLiteral("Length or precision specification 0 is invalid."), t.pos);
                 expectSymbol(")");
             }
         };
@@ -697,17 +738,16 @@ private:
         } else if (w == QLatin1String("INT") || w == QLatin1String("INTEGER") || w == QLatin1String("BIGINT")
                    || w == QLatin1String("SMALLINT") || w == QLatin1String("TINYINT")) {
             ts.kind = TypeSpec::Int;
+            ts.intName = w == QLatin1String("BIGINT")     ? "bigint"
+                         : w == QLatin1String("SMALLINT") ? "smallint"
+                         : w == QLatin1String("TINYINT")  ? "tinyint"
+                                                          : "int";
         } else if (w == QLatin1String("NUMERIC") || w == QLatin1String("DECIMAL")) {
             ts.kind = TypeSpec::Numeric;
             if (acceptSymbol("(")) {
-                if (cur().kind != Token::Number)
-                    unexpected();
-                ts.precision = take().text.toInt();
-                if (acceptSymbol(",")) {
-                    if (cur().kind != Token::Number)
-                        unexpected();
-                    ts.scale = take().text.toInt();
-                }
+                ts.precision = wholeNumber(38, QStringLiteral("precision"));
+                if (acceptSymbol(","))
+                    ts.scale = wholeNumber(38, QStringLiteral("scale"));
                 expectSymbol(")");
             }
             if (ts.precision < 1 || ts.precision > 38 || ts.scale > ts.precision)
@@ -791,7 +831,12 @@ private:
             if (acceptSymbol(",")) {
                 if (cur().kind != Token::Number)
                     unsupported(QStringLiteral("CONVERT style %1").arg(cur().display()), cur().pos);
-                e->style = take().text.toInt();
+                bool whole = false;
+                const int style = cur().text.toInt(&whole);
+                if (!whole || style < 0)
+                    unsupported(QStringLiteral("CONVERT style %1").arg(cur().display()), cur().pos);
+                ++m_i;
+                e->style = style;
             }
             expectSymbol(")");
             return e;
@@ -905,6 +950,7 @@ private:
 
     std::vector<Token> m_t;
     size_t m_i = 0;
+    int m_nest = 0;
 };
 
 } // namespace

@@ -19,6 +19,7 @@ struct Out
     std::string sql;
     SType type = SType::Unknown;
     bool column = false;   // a plain column reference: its own affinity and collation apply
+    int chain = 0;         // a + chain printed as one tsql_add call (its argument count) or one || run (-1)
 };
 
 bool textual(SType t)
@@ -225,8 +226,10 @@ private:
             for (size_t i = 0; i < s.orderBy.size(); ++i)
                 out += (i ? ", " : "") + sortTerm(*s.orderBy[i].expr) + (s.orderBy[i].desc ? " DESC" : "");
         }
-        if (s.cores.front().top)
-            out += " LIMIT " + expr(*s.cores.front().top).sql;
+        if (s.cores.front().top) {
+            const std::string count = expr(*s.cores.front().top).sql;
+            out += " LIMIT " + call("tsql_top", {&count});
+        }
         return out;
     }
 
@@ -393,8 +396,8 @@ private:
             return v;
         if (e.text == QLatin1String("~"))
             return {"(~" + v.sql + ')', SType::Number};
-        if (v.type == SType::Number)
-            return {"(-" + v.sql + ')', SType::Number};
+        if (e.args[0]->kind == ExprKind::Literal && e.args[0]->lit != LitKind::Text)
+            return {"(-" + v.sql + ')', SType::Number};   // a negative number as written
         const std::string zero = "0";
         return {call("tsql_sub", {&zero, &v.sql}), SType::Number};
     }
@@ -404,18 +407,23 @@ private:
         const Out l = expr(*e.args[0]), r = expr(*e.args[1]);
         const QString &op = e.text;
         const bool numbers = l.type == SType::Number && r.type == SType::Number;
+        // Numbers are added, subtracted and multiplied by the runtime functions too: SQLite turns
+        // an integer overflow into a float quietly, SQL Server fails the statement.
         if (op == QLatin1String("+")) {
+            if (l.type == SType::Text && r.type == SType::Text) {
+                // a run of joined texts is printed flat: "('a' || 'b' || 'c')"
+                const std::string left = l.chain < 0 ? l.sql.substr(0, l.sql.size() - 1) : '(' + l.sql;
+                return {left + " || " + r.sql + ')', SType::Text, false, -1};
+            }
             if (numbers)
-                return {'(' + l.sql + " + " + r.sql + ')', SType::Number};
-            if (l.type == SType::Text && r.type == SType::Text)
-                return {'(' + l.sql + " || " + r.sql + ')', SType::Text};
+                return addChain(l, r, SType::Number);
             if (l.type == SType::DateTime && r.type == SType::Number)
                 return {"tsql_dateadd('day', " + r.sql + ", " + l.sql + ')', SType::DateTime};
             if (l.type == SType::Number && r.type == SType::DateTime)
                 return {"tsql_dateadd('day', " + l.sql + ", " + r.sql + ')', SType::DateTime};
             const bool mixed = (l.type == SType::Number && r.type == SType::Text)
                                || (l.type == SType::Text && r.type == SType::Number);
-            return {call("tsql_add", {&l.sql, &r.sql}), mixed ? SType::Number : SType::Unknown};
+            return addChain(l, r, mixed || (l.chain > 0 && l.type == SType::Number) ? SType::Number : SType::Unknown);
         }
         if (op == QLatin1String("&") || op == QLatin1String("|") || op == QLatin1String("^")) {
             if (!numbers)
@@ -424,13 +432,21 @@ private:
                 return {"((" + l.sql + " | " + r.sql + ") - (" + l.sql + " & " + r.sql + "))", SType::Number};
             return {'(' + l.sql + ' ' + op.toStdString() + ' ' + r.sql + ')', SType::Number};
         }
-        if (numbers && (op == QLatin1String("-") || op == QLatin1String("*")))
-            return {'(' + l.sql + ' ' + op.toStdString() + ' ' + r.sql + ')', SType::Number};
         const char *fn = op == QLatin1String("-")   ? "tsql_sub"
                          : op == QLatin1String("*") ? "tsql_mul"
                          : op == QLatin1String("/") ? "tsql_div"
                                                     : "tsql_mod";
         return {call(fn, {&l.sql, &r.sql}), SType::Number};
+    }
+
+    // l + r as one tsql_add call: appended to l's call when l is one already (up to SQLite's
+    // limit of arguments), so a chain of n terms nests once, not n times.
+    static Out addChain(const Out &l, const Out &r, SType type)
+    {
+        constexpr int kMaxArguments = 100;
+        if (l.chain > 0 && l.chain < kMaxArguments)
+            return {l.sql.substr(0, l.sql.size() - 1) + ", " + r.sql + ')', type, false, l.chain + 1};
+        return {call("tsql_add", {&l.sql, &r.sql}), type, false, 2};
     }
 
     Out compare(const Expr &e)
@@ -506,8 +522,10 @@ private:
             // A style only formats a date value; for a text or a number SQL Server ignores it.
             return {call("tsql_text", {&v.sql, &length, &pad}), SType::Text};
         }
-        case TypeSpec::Int:
-            return {call("tsql_int", {&v.sql}), SType::Number};
+        case TypeSpec::Int: {
+            const std::string type = '\'' + std::string(t.intName) + '\'';
+            return {call("tsql_int", {&v.sql, &type}), SType::Number};
+        }
         case TypeSpec::Numeric: {
             const std::string p = std::to_string(t.precision), s = std::to_string(t.scale);
             return {call("tsql_numeric", {&v.sql, &p, &s}), SType::Number};
@@ -608,7 +626,7 @@ private:
         if (f == QLatin1String("ABS"))
             return simple("abs", 1, SType::Number);
         if (f == QLatin1String("ROUND"))
-            return simple("round", 2, SType::Number);
+            return simple("tsql_round", 2, SType::Number);
         if (f == QLatin1String("GETDATE"))
             return simple("tsql_getdate", 0, SType::DateTime);
         if (f == QLatin1String("COUNT")) {

@@ -1,10 +1,14 @@
 #include "platform/forms/msgbox.h"
 
+#include "platform/forms/design.h"
 #include "platform/forms/fonts.h"
+#include "platform/forms/screen.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace forms {
 
@@ -61,6 +65,20 @@ QString captionOf(int answer)
     }
 }
 
+// Touch-panel sizes: keys a finger can hit (about 15 mm, 60 px on the 1280 x 1024 design
+// display) and text that reads at arm's length, scaled with the display as the screens are.
+constexpr int kKeyHeightPx = 60;
+constexpr int kKeyWidthPx = 150;
+constexpr double kTextPoints = 18;
+constexpr double kKeyPoints = 16;
+
+double displayScale()
+{
+    const QSize d = displaySize();
+    return std::max(1.0, std::min(d.width() * double(TwipsPerPixel) / FullScreenWidth,
+                                  d.height() * double(TwipsPerPixel) / FullScreenHeight));
+}
+
 QString shownTitle(const QString &title)
 {
     return title.isEmpty() ? QString::fromLatin1(ApplicationTitle) : title;
@@ -87,6 +105,12 @@ int MsgBox(const QString &text, int style, const QString &title)
     box.setTextFormat(Qt::PlainText);
     for (int a : answers)
         box.addButton(standardButton(a))->setText(captionOf(a));
+    const double scale = displayScale();
+    box.setFont(designFont(QStringLiteral("맑은 고딕"), kTextPoints * scale, true));
+    for (QAbstractButton *b : box.buttons()) {
+        b->setFont(designFont(QStringLiteral("맑은 고딕"), kKeyPoints * scale, true));
+        b->setMinimumSize(int(kKeyWidthPx * scale), int(kKeyHeightPx * scale));
+    }
     box.setDefaultButton(standardButton(defaultAnswer(style)));
     // The last button (Cancel, No, OK) answers a close of the box, as the platform's does.
     box.setEscapeButton(box.button(standardButton(answers.last())));

@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -167,11 +168,27 @@ void Screen::windowClosed()
     unload();
 }
 
+// A window whose place lies partly off the display is moved inside it, so that every key of a
+// dialog or keypad can be reached on a smaller display. Along a side where the window is larger
+// than the display it keeps its design place (the status board is wider than most displays).
+void Screen::keepInsideDisplay()
+{
+    if (!m_window)
+        return;
+    const QSize display = displaySize();
+    const QRect g = m_window->geometry();
+    auto inside = [](int at, int length, int room) { return length > room ? at : std::clamp(at, 0, room - length); };
+    const QPoint at(inside(g.x(), g.width(), display.width()), inside(g.y(), g.height(), display.height()));
+    if (at != g.topLeft())
+        m_window->setGeometry(QRect(at, g.size()));
+}
+
 void Screen::show()
 {
     load();
     if (!m_window)
         return;
+    keepInsideDisplay();
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
@@ -185,6 +202,7 @@ void Screen::showModal()
     QPointer<QDialog> w = m_window;
     if (w->isVisible())
         w->hide();
+    keepInsideDisplay();
     ++m_modalDepth;
     w->exec();
     --m_modalDepth;

@@ -54,6 +54,7 @@ public:
     bool Loaded() const { return m_window != nullptr; }
     void load();                        // no-op when loaded
     void unload();                      // no-op when not loaded; ends a modal show
+    // Both shows first move a window that lies partly off the display inside it.
     void show();                        // modeless: loads, shows, raises
     void showModal();                   // loads and shows modally; returns when hidden or unloaded
     void hide();                        // stays loaded
@@ -93,6 +94,7 @@ protected:
 private:
     friend class ScreenWindow;
     void setGeometryTwips(const QRect &twips);
+    void keepInsideDisplay();
     void windowClosed();
 
     WindowDesign m_design;

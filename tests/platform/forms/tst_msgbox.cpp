@@ -1,9 +1,11 @@
 // Message boxes: one function, recorded and answered in tests, real boxes answered by the helper.
 #include "platform/forms/msgbox.h"
+#include "platform/forms/screen.h"
 #include "platform/forms/testkit.h"
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -85,4 +87,34 @@ TEST(MsgBox, RealBoxShowsTheTitleIconAndButtonsAndReturnsTheTouchedOne)
 
     testkit::whenModal([](QWidget *modal) { modal->close(); }); // closed without a button
     EXPECT_EQ(MsgBox(QStringLiteral("?"), vbYesNo + vbQuestion, QStringLiteral("확인")), vbNo);
+}
+
+// On a touch panel: every key is finger-sized, captioned as on a Korean system, and the text is
+// large enough to read from a step away.
+TEST(MsgBox, RealBoxHasFingerSizedKeys)
+{
+    testkit::useDesignDisplay();
+    QStringList captions;
+    QList<QSize> sizes;
+    double textPoints = 0;
+    testkit::whenModal([&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        ASSERT_NE(box, nullptr);
+        for (QAbstractButton *b : box->buttons()) {
+            captions.append(b->text());
+            sizes.append(b->size());
+        }
+        if (auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label")))
+            textPoints = label->font().pointSizeF();
+        box->button(QMessageBox::No)->click();
+    });
+    EXPECT_EQ(MsgBox(QStringLiteral("저장하시겠습니까?"), vbYesNoCancel + vbQuestion), vbNo);
+    captions.sort();
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("아니요"), QStringLiteral("예"), QStringLiteral("취소")}));
+    for (const QSize &s : sizes) {
+        EXPECT_GE(s.height(), 60);
+        EXPECT_GE(s.width(), 60);
+    }
+    EXPECT_GE(textPoints, 16.0);
+    setDisplaySize(QSize());
 }

@@ -303,3 +303,37 @@ TEST_F(ScreenTest, WaitPointerShowsABusyBadgeOnTheActiveScreen)
     EXPECT_EQ(list.window()->findChild<QWidget *>(QStringLiteral("busyIndicator")), nullptr);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
+
+// A keypad whose design place runs off a smaller display is moved inside it before it shows,
+// so its keys can be touched; one that fits stays at its design place.
+TEST_F(ScreenTest, ADialogIsShownInsideTheDisplay)
+{
+    struct Case
+    {
+        QSize display;
+        QPoint at;   // where the keypad (641 x 600 px, design place 53, 200) shows
+    };
+    const Case cases[] = {
+        {QSize(1280, 1024), QPoint(53, 200)},
+        {QSize(1024, 768), QPoint(53, 168)},
+        {QSize(600, 768), QPoint(53, 168)},   // wider than the display: it keeps its design left
+    };
+    for (const Case &c : cases) {
+        setDisplaySize(c.display);
+        frmList &list = screen<frmList>();
+        list.show();
+        QRect shown;
+        bool reachable = false;
+        testkit::whenModal([&](QWidget *modal) {
+            shown = modal->geometry();
+            auto *ok = modal->findChild<TouchButton *>(QStringLiteral("Command13"));
+            reachable = QRect(QPoint(0, 0), c.display).contains(ok->mapToGlobal(ok->rect().center()));
+            ok->click();
+        });
+        list.view().btnStart->click();
+        EXPECT_EQ(shown.topLeft(), c.at) << c.display.width();
+        EXPECT_EQ(shown.size(), QSize(641, 600));
+        EXPECT_TRUE(reachable) << c.display.width();
+        destroyAllScreens();
+    }
+}
