@@ -384,6 +384,7 @@ int clsSpread::SetbindRS(const QString &argSql, const QString &argCaption)
 {
     fpSpread &s = grid();
     WaitPointer wait;
+    m_bindFailed = true;
 
     // A closed link is opened again first, as every database procedure does; only when that
     // fails is the list left as it is (the connect has told the user why).
@@ -413,6 +414,7 @@ int clsSpread::SetbindRS(const QString &argSql, const QString &argCaption)
         }
         const int rows = s.MaxRows();
         gGlbl_Rs.Close();
+        m_bindFailed = false;
         return rows;
     } catch (const db::Error &e) {
         const ModFN::ErrInfo err(e);

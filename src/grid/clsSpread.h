@@ -88,6 +88,8 @@ public:
     // grid is left alone); 0 after a failure, which is shown and logged with argCaption as the
     // location (a query that fails to open leaves the previous rows).
     int SetbindRS(const QString &argSql, const QString &argCaption);
+    // Whether the last SetbindRS failed (and so left the grid's previous rows).
+    bool BindFailed() const { return m_bindFailed; }
     // Fills the grid record by record on a private recordset, without switching the database.
     // The query must give at least as many fields as the grid has columns. Failures are not
     // trapped: a db::Error reaches the caller.
@@ -181,6 +183,7 @@ private:
 
     QPointer<spread::fpSpread> m_spr;   // cSPR
     QPointer<forms::Timer> m_timer;     // tTimer
+    bool m_bindFailed = false;
     int mTwinkleCol = 0;
     QString mTwinkleValue;
     bool mTwinkleOn = false;

@@ -7,7 +7,11 @@
 #include "platform/forms/design.h"
 #include "platform/system/clock.h"
 #include "platform/system/process.h"
-#include "production/dayreport_standin.h"
+#include "production/dayreport_rules.h"
+#include "production/dayreport_sql.h"
+#include "production/frm_S_dayReport.h"
+#include "production/record_start.h"
+#include "platform/forms/msgbox.h"
 #include "production/frm_S_Jakup.h"
 #include "production/worklist_rules.h"
 #include "production/worklist_sql.h"
@@ -170,7 +174,7 @@ void frm_S_jakupjisi_list::wire(JakupjisiListView &v)
     on(v.btnFind, &frm_S_jakupjisi_list::btnFind_Click);
     on(v.btnJakup, &frm_S_jakupjisi_list::btnJakup_Click);
     on(v.btnCancel, &frm_S_jakupjisi_list::btnCancel_Click);
-    // btnStart: the start of a work order is wired by the running-work part of the program.
+    on(v.btnStart, &frm_S_jakupjisi_list::btnStart_Click);
     QObject::connect(v.btnEquipment, &ButtonArray::Click, this, &frm_S_jakupjisi_list::btnEquipment_Click);
     QObject::connect(v.btnEquipment2, &ButtonArray::Click, this, &frm_S_jakupjisi_list::btnEquipment2_Click);
     QObject::connect(v.ss, &spread::fpSpread::Click, this, &frm_S_jakupjisi_list::ss_Click);
@@ -484,6 +488,69 @@ void frm_S_jakupjisi_list::message(const QString &text)
     touch::showMessage001(text);
 }
 
+void frm_S_jakupjisi_list::btnStart_Click()
+{
+    JakupjisiListView &v = view();
+    StartCheck check;
+    check.processChosen = chosenIndex(*v.btnEquipment) >= 0;
+    check.rows = v.ss->MaxRows();
+    check.status = rowText(QStringLiteral("완료여부"));
+    check.equipmentChosen = chosenIndex(*v.btnEquipment2) >= 0;
+    check.equipmentCode = rowText(QStringLiteral("설비코드"));
+    if (check.processChosen && check.rows > 0 && check.status != QStringLiteral("진행중")
+        && check.status != QStringLiteral("완료") && check.equipmentChosen) {
+        gGlbl_Sql = sql::equipmentRunningCheck(check.equipmentCode);
+        const QString running = ModDB::gfGetValue(gGlbl_Sql, gGlbl_Conn, kCaption).toString();
+        if (ModDB::gfLastFailed()) {
+            forms::MsgBox(QStringLiteral("저장실패"), forms::vbCritical, QStringLiteral("오류"));
+            return;
+        }
+        check.equipmentRunning = running == QStringLiteral("2");
+    }
+    if (const std::optional<QString> refusal = startRefusal(check)) {
+        message(*refusal);
+        return;
+    }
+
+    const QDateTime now = platform::Clock::now();
+    sql::NewRecord r;
+    r.prodNo = rowText(QStringLiteral("작업지시번호"));
+    r.seq = rowText(QStringLiteral("지시순번"));
+    r.processCode = rowText(QStringLiteral("공정코드"));
+    r.equipmentCode = check.equipmentCode;
+    r.productCode = rowText(QStringLiteral("제품코드"));
+    const int row = activeRow();
+    r.jisiQty = spr.ValueWithColID(QStringLiteral("작업지시수량"), row).toDouble();
+    r.sdate = now.toString(QStringLiteral("yyyy-MM-dd"));
+    r.stime = now.toString(QStringLiteral("HH:mm"));
+    r.jisiDate = rowText(QStringLiteral("지시일자"));
+    r.employeeSu = qint16(qBound(0LL, countOf(spr.ValueWithColID(QStringLiteral("작업인원"), row)), MaxCrew));
+    r.employeeNo = rowText(QStringLiteral("작업자코드"));
+    r.lastDate = r.sdate;
+    r.lastTime = now.toString(QStringLiteral("HHmmss"));
+
+    const StartResult started =
+        startRecord(r, [this](const sql::NewRecord &numbered) { lsStartInsert(numbered, QStringLiteral("2")); }, kName);
+    if (started.outcome == StartOutcome::Started) {
+        handOverToDayReport(HandOver{r.processCode, r.equipmentCode, r.seq, rowText(QStringLiteral("금형번호")),
+                                     started.opSeqSub});
+        return;
+    }
+    const QString text = startMessage(started);
+    if (!text.isEmpty())
+        message(text);
+    else
+        forms::MsgBox(QStringLiteral("저장실패"), forms::vbCritical, QStringLiteral("오류"));
+}
+
+void frm_S_jakupjisi_list::lsStartInsert(const sql::NewRecord &record, const QString &status)
+{
+    gGlbl_SqlBatch.last() = sql::insertRecord(record);
+    gGlbl_SqlBatch.append(QString());
+    gGlbl_SqlBatch.last() = sql::startOrderStatus(record.prodNo, record.seq, status);
+    gGlbl_SqlBatch.append(QString());
+}
+
 void frm_S_jakupjisi_list::btnCancel_Click()
 {
     gGlbl_SqlBatch = QStringList{QString()};
@@ -512,21 +579,12 @@ void frm_S_jakupjisi_list::btnDayReport_Click()
         message(QStringLiteral("완료된 품번입니다."));
         return;
     }
-    const QString processCode = rowText(QStringLiteral("공정코드"));
-    const QString equipmentCode = rowText(QStringLiteral("설비코드"));
     const QString seq = rowText(QStringLiteral("지시순번"));
-
-    frm_S_dayReport &day = screen<frm_S_dayReport>();
-    day.show();
-    day.lvSerchSQL = sql::processFilter(processCode);
-    day.lvEquipment_code = equipmentCode;
-    day.view().lblseq->setCaption(seq);
-    day.view().lblMold_No->setCaption(rowText(QStringLiteral("금형번호")));
-    day.view().lblProcess_code->setCaption(processCode);
     // The newest record of the order, or none: a key of an earlier record must not stay behind.
     gGlbl_Sql = sql::recordOfOrder(seq);
-    day.view().lblOp_seq_sub->setCaption(ModDB::gfGetValue(gGlbl_Sql, gGlbl_Conn, QString()).toString());
-    day.lsQuery();
+    const QString opSeqSub = ModDB::gfGetValue(gGlbl_Sql, gGlbl_Conn, QString()).toString();
+    handOverToDayReport(HandOver{rowText(QStringLiteral("공정코드")), rowText(QStringLiteral("설비코드")), seq,
+                                 rowText(QStringLiteral("금형번호")), opSeqSub});
 }
 
 void frm_S_jakupjisi_list::btnJakup_Click()

@@ -9,6 +9,7 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/screen.h"
 #include "platform/spread/fpspread.h"
+#include "production/dayreport_sql.h"
 
 #include <QProcess>
 
@@ -86,6 +87,7 @@ public:
     void Timer1_Timer();
 
     // Commands.
+    void btnStart_Click();
     void btnCancel_Click();
     void btnDayReport_Click();
     void btnJakup_Click();
@@ -133,6 +135,8 @@ private:
     int activeRow();
     QString rowText(const QString &colId);
     void message(const QString &text);
+    // Appends the record insert and the order's status change of a start to gGlbl_SqlBatch.
+    void lsStartInsert(const production::sql::NewRecord &record, const QString &status);
 
     QString lvFilterSQL;
     bool m_processOverflowLogged = false;

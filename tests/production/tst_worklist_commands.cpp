@@ -3,7 +3,7 @@
 
 #include "production_fixture.h"
 
-#include "production/dayreport_standin.h"
+#include "production/frm_S_dayReport.h"
 #include "production/frm_S_Jakup.h"
 
 
@@ -101,6 +101,7 @@ TEST_F(WorkListCommands, ReopenHandsTheRunningOrderAndItsNewestRecordOver)
     exec(QStringLiteral("INSERT INTO B_METALLIC (mold_no, product_code) VALUES ('MD-7','FG1');"));
     record(QStringLiteral("20240315001001"), QStringLiteral("20240315004001"), 1, ymd(today));
     record(QStringLiteral("20240315001001"), QStringLiteral("20240315002001"), 1, ymd(today));  // newer row
+    exec(QStringLiteral("UPDATE P_SANGSAN_MASTER SET Equipment_Code = 'M02'"));
     list().show();
 
     touchRow(rowOf(QStringLiteral("20240315001001")));
@@ -112,14 +113,14 @@ TEST_F(WorkListCommands, ReopenHandsTheRunningOrderAndItsNewestRecordOver)
     EXPECT_EQ(day().view().lblMold_No->Caption(), QStringLiteral("MD-7"));
     EXPECT_EQ(day().view().lblProcess_code->Caption(), QStringLiteral("P10"));
     EXPECT_EQ(day().view().lblOp_seq_sub->Caption(), QStringLiteral("20240315002001")) << "the newest record";
-    EXPECT_EQ(day().lsQueryCalls(), 1);
+    EXPECT_EQ(day().view().lbl_jakupjisi_num->Caption(), QStringLiteral("20240315001001")) << "loaded";
 
     // An order without a record leaves no key of the earlier one behind.
     touchRow(rowOf(QStringLiteral("20240315002001")));
     list().btnDayReport_Click();
-    EXPECT_EQ(day().view().lblseq->Caption(), QStringLiteral("20240315002001"));
+    EXPECT_EQ(day().lvEquipment_code, QStringLiteral("A01"));
     EXPECT_EQ(day().view().lblOp_seq_sub->Caption(), QString());
-    EXPECT_EQ(day().lsQueryCalls(), 2);
+    EXPECT_EQ(day().view().lbl_jakupjisi_num->Caption(), QString()) << "nothing to show";
 }
 
 TEST_F(WorkListCommands, ReopenOnAnEmptyListOpensTheRunningWorkScreenWithEmptyCodes)
@@ -130,12 +131,13 @@ TEST_F(WorkListCommands, ReopenOnAnEmptyListOpensTheRunningWorkScreenWithEmptyCo
     EXPECT_EQ(day().lvSerchSQL, QStringLiteral("AND B_PR.process_code = ''"));
     EXPECT_EQ(day().lvEquipment_code, QString());
     EXPECT_EQ(day().view().lblOp_seq_sub->Caption(), QString());
-    EXPECT_EQ(day().lsQueryCalls(), 1);
+    EXPECT_EQ(day().view().lblOk_Cnt->Caption(), QStringLiteral("0")) << "loaded: no record";
 
-    // The way back: the running-work screen's list key shows the list again.
+    // The way back: the running-work screen's list key shows the list again, refreshed.
+    list().btnEquipment_Click(0);
     day().view().btnJakupJisi->click();
-    EXPECT_TRUE(forms::testkit::waitUntil([&] { return !day().Loaded(); }));
     EXPECT_TRUE(list().isShown());
+    EXPECT_EQ(v().lblWC_name->Caption(), QStringLiteral("작업 전체조회"));
 }
 
 TEST_F(WorkListCommands, RegistrationNeedsAChosenProcessAndEquipment)
