@@ -6,6 +6,8 @@
 #include "core/ModFN.h"
 #include "core/installation.h"
 #include "history/frm_S_ImgSHow_One.h"
+#include "history/frm_S_ImgSHow_Two.h"
+#include "history/history_frame.h"
 #include "production/frm_S_jakupjisi_list.h"
 #include "touch/frmImgShow.h"
 #include "touch/login.h"
@@ -54,6 +56,7 @@ int main(int argc, char **argv)
     ModFN::setImageViewer(&frmImgShow::showImage);
     touch::setMasterLoginHash(Installation::read().masterLoginHash);
     production::registerWorkOrderList();
+    history::registerOpeners();
     FrmSplash::setEntryOpener([] {
         switch (Installation::read().entry) {
         case Installation::EntryScreen::Login:
@@ -67,6 +70,13 @@ int main(int argc, char **argv)
             frm_S_ImgSHow_One &board = forms::screen<frm_S_ImgSHow_One>();
             QObject::connect(&board, &forms::Screen::unloaded, qApp, [] { QCoreApplication::exit(0); });
             board.show();
+            break;
+        }
+        case Installation::EntryScreen::Picture: {
+            // A picture-monitor PC: the loader cycles on its own; its close ends the program.
+            frm_S_ImgSHow_Two &loader = forms::screen<frm_S_ImgSHow_Two>();
+            QObject::connect(&loader, &forms::Screen::unloaded, qApp, [] { QCoreApplication::exit(0); });
+            loader.show();
             break;
         }
         }

@@ -3,6 +3,8 @@
 #include "platform/settings/profile.h"
 #include "platform/system/process.h"
 
+#include <QDir>
+
 namespace Installation {
 
 namespace {
@@ -33,6 +35,11 @@ Values read()
         v.entry = EntryScreen::Login;
     else if (entry == QLatin1String("site"))
         v.entry = EntryScreen::SiteChoice;
+    else if (entry == QLatin1String("picture"))
+        v.entry = EntryScreen::Picture;
+    // A relative folder lies in the program folder.
+    const QString pictures = readKey(QStringLiteral("PictureFolder"), QStringLiteral("img"));
+    v.pictureFolder = QDir::isAbsolutePath(pictures) ? pictures : platform::programPath(pictures);
     return v;
 }
 

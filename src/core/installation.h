@@ -9,7 +9,8 @@
 // folder "data", a web server on the loopback address).
 namespace Installation {
 
-enum class EntryScreen { StatusBoard, Login, SiteChoice };
+// "board" (the default), "login", "site", or "picture" for a picture-monitor PC.
+enum class EntryScreen { StatusBoard, Login, SiteChoice, Picture };
 
 struct Values
 {
@@ -19,6 +20,7 @@ struct Values
     QString ftpUser;            // file-transfer account
     QString masterLoginHash;    // "salt$sha256hex" of the master login code; empty disables it
     EntryScreen entry = EntryScreen::StatusBoard;
+    QString pictureFolder;      // this PC's own folder of part pictures ("<part number>.jpg")
 };
 
 QString path();                 // the file beside the program

@@ -85,7 +85,8 @@ QString progressText(const QString &okCnt, const QString &jisiCnt)
 qint64 minuteBoundaries(const QDateTime &from, const QDateTime &to)
 {
     auto minutes = [](const QDateTime &t) {
-        return t.toSecsSinceEpoch() / 60 - (t.toSecsSinceEpoch() % 60 < 0 ? 1 : 0);
+        const qint64 s = t.toSecsSinceEpoch();
+        return s / 60 - (s % 60 < 0 ? 1 : 0);   // floor, also before 1970
     };
     return minutes(to) - minutes(from);
 }
@@ -112,8 +113,7 @@ std::optional<qint64> elapsedMinutes(const QString &stDate, const QString &stTim
     if (!start)
         return std::nullopt;
     if (edTime.isEmpty())
-        return minuteBoundaries(*start, QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(),
-                                                                      now.time().second())));
+        return minuteBoundaries(*start, now);
     if (shift != QStringLiteral("주간"))
         return std::nullopt;
     std::optional<QDateTime> end = at(stDate, edTime);

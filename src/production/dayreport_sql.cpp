@@ -249,7 +249,9 @@ QString insertRecord(const NewRecord &r)
                           "jakup_Date", "employee_Su", "employee_No", "Last_date", "Last_time"})
         l += QStringLiteral("    ") + QString::fromLatin1(c) + QLatin1Char(',');
     l += QStringLiteral("    User_id )");
-    l += QStringLiteral(" Values ");
+    // The values are selected only while no record has the key: a number that another terminal
+    // has just taken makes the insert change no row, and the start draws the next one.
+    l += QStringLiteral(" Select ");
     const QStringList values{
         q(r.prodNo),      q(r.seq),           q(r.opSeq),         q(r.opSeqSub),
         q(r.processCode), q(r.equipmentCode), q(r.productCode),   db::formatDouble(r.jisiQty),
@@ -258,10 +260,12 @@ QString insertRecord(const NewRecord &r)
         q(r.jisiDate),    QString::number(r.employeeSu), q(r.employeeNo), q(r.lastDate),
         q(r.lastTime),
     };
-    for (int i = 0; i < values.size(); ++i)
-        l += (i == 0 ? QStringLiteral("    ('") : QStringLiteral("    '")) + values[i] + QStringLiteral("',");
+    for (const QString &v : values)
+        l += QStringLiteral("    '") + v + QStringLiteral("',");
     // gGlbl_MemberCode holds the code ready for the literal.
-    l += QStringLiteral("    '") + gGlbl_MemberCode + QStringLiteral("')");
+    l += QStringLiteral("    '") + gGlbl_MemberCode + QLatin1Char('\'');
+    l += QStringLiteral("WHERE NOT EXISTS (SELECT 1 FROM P_SANGSAN_MASTER WHERE op_seq_sub = '") + q(r.opSeqSub)
+         + QStringLiteral("')");
     return lines(l);
 }
 

@@ -20,7 +20,7 @@ const QString kName = QStringLiteral("frm_MSG_003");
 const QString kCaption = QStringLiteral("Form1");
 const QString kQuestion = QStringLiteral("계속 입력을 하시겠습니까?");
 
-WindowDesign design()
+WindowDesign msg003Design()
 {
     WindowDesign d{kName, kCaption, QRect(0, 0, 5955, 2820), 14915091};   // 0xE39613
     d.topmost = true;
@@ -35,7 +35,7 @@ Msg003View::Msg003View(QDialog *w) : touch::ConfirmView(w, QRect(600, 480, 4935,
     lblseq->setVisible(false);
 }
 
-frm_MSG_003::frm_MSG_003() : Form(design()) {}
+frm_MSG_003::frm_MSG_003() : Form(msg003Design()) {}
 
 void frm_MSG_003::wire(Msg003View &v)
 {

@@ -13,6 +13,7 @@
 #include "production/record_start.h"
 #include "platform/forms/msgbox.h"
 #include "production/frm_S_Jakup.h"
+#include "production/neighbours.h"
 #include "production/worklist_rules.h"
 #include "production/worklist_sql.h"
 #include "touch/dialogs.h"
@@ -152,12 +153,6 @@ frm_S_jakupjisi_list::frm_S_jakupjisi_list()
     : Form(WindowDesign{kName, kCaption, QRect(0, 0, FullScreenWidth, FullScreenHeight), color::SysButtonFace,
                         WindowDesign::None, true, true})
 {
-}
-
-frm_S_jakupjisi_list::HistoryScreens &frm_S_jakupjisi_list::historyScreens()
-{
-    static HistoryScreens screens;
-    return screens;
 }
 
 void frm_S_jakupjisi_list::wire(JakupjisiListView &v)
@@ -450,20 +445,20 @@ void frm_S_jakupjisi_list::btnJakupJisi_Click()
 
 void frm_S_jakupjisi_list::btnBadList_Click()
 {
-    if (historyScreens().badList)
-        historyScreens().badList();
+    if (production::neighbours().openDefectHistory)
+        production::neighbours().openDefectHistory();
 }
 
 void frm_S_jakupjisi_list::btnBigadongList_Click()
 {
-    if (historyScreens().bigadongList)
-        historyScreens().bigadongList();
+    if (production::neighbours().openDowntimeHistory)
+        production::neighbours().openDowntimeHistory();
 }
 
 void frm_S_jakupjisi_list::btnJakupList_Click()
 {
-    if (historyScreens().jakupList)
-        historyScreens().jakupList();
+    if (production::neighbours().openProductionHistory)
+        production::neighbours().openProductionHistory();
 }
 
 void frm_S_jakupjisi_list::btnExit_Click()

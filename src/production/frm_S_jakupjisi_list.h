@@ -98,15 +98,6 @@ public:
     static QString screenSaverFolder();
     bool screenSaverRunning() const;
 
-    // The history screens: each shows its screen and calls its refresh. They belong to a later
-    // part of the program, which sets them; until then their (hidden) buttons do nothing.
-    struct HistoryScreens
-    {
-        std::function<void()> badList;
-        std::function<void()> bigadongList;
-        std::function<void()> jakupList;
-    };
-    static HistoryScreens &historyScreens();
 
 protected:
     void wire(JakupjisiListView &v) override;

@@ -1,0 +1,387 @@
+#include "history/history_frame.h"
+
+#include "history/frm_S_Report_Sangsan.h"
+#include "history/frm_S_Report_badqty.h"
+#include "history/frm_S_Report_bigadong.h"
+
+#include "core/ModDB.h"
+#include "core/ModIP.h"
+#include "core/globals.h"
+#include "platform/forms/design.h"
+#include "platform/system/clock.h"
+#include "platform/system/process.h"
+#include "production/frm_S_dayReport.h"
+#include "production/frm_S_jakupjisi_list.h"
+#include "production/neighbours.h"
+#include "touch/dialogs.h"
+
+using namespace forms;
+
+namespace {
+
+const QString kCaption = QStringLiteral("작업지시목록");
+constexpr ColorValue kBannerBlue = 0xFC7947;
+constexpr ColorValue kBannerText = 0x80FFFF;
+constexpr int kBandWidth = 19076;
+constexpr int kProcessLefts[HistoryFrame::ProcessButtons] = {360, 3000, 5640, 8280, 10920, 13560, 16200};
+
+// What differs between the three screens' frames.
+struct FrameDesign
+{
+    history::Screen kind;
+    const char *name;
+    const char *findText;
+    ColorValue back;
+    QRect shape;      // Shape1 in the title band
+    QRect title;      // lblWC_name in the title band
+};
+
+const FrameDesign kDesigns[] = {
+    {history::Screen::Defect, "frm_S_Report_badqty", "불량내역 전체조회", 0xFFFFFF, QRect(120, 120, 19100, 975),
+     QRect(240, 240, 19100, 735)},
+    {history::Screen::Downtime, "frm_S_Report_bigadong", "비가동내역 전체조회", 0xFFFFFF, QRect(120, 120, 19100, 975),
+     QRect(120, 240, 19100, 735)},
+    {history::Screen::Production, "frm_S_Report_Sangsan", "실적내역 전체조회", 0x80FFFF, QRect(120, 120, 18735, 975),
+     QRect(480, 240, 18375, 735)},
+};
+
+const FrameDesign &designOf(history::Screen kind)
+{
+    for (const FrameDesign &d : kDesigns)
+        if (d.kind == kind)
+            return d;
+    return kDesigns[0];
+}
+
+const FrameDesign &designOf(const QString &name)
+{
+    for (const FrameDesign &d : kDesigns)
+        if (name == QLatin1String(d.name))
+            return d;
+    return kDesigns[0];
+}
+
+Frame *placeBand(QDialog *w, const char *name, int top, int height, ColorValue back)
+{
+    auto *f = place<Frame>(w, QString::fromLatin1(name), 2, top, kBandWidth, height);
+    f->setAutoFillBackground(true);
+    f->setBackColor(back);
+    return f;
+}
+
+TouchButton *placeButton(QWidget *parent, const char *name, const QString &caption, int left, int top, int width,
+                         int height, double points)
+{
+    auto *b = place<TouchButton>(parent, QString::fromLatin1(name), left, top, width, height);
+    b->setCaption(caption);
+    b->setBackColor(color::ButtonPlain);
+    b->setForeColor(color::Black);
+    setDesignFont(b, QStringLiteral("맑은 고딕"), points, true);
+    return b;
+}
+
+Label *placeClockLabel(QWidget *parent, const char *name, int left, int width)
+{
+    auto *l = place<Label>(parent, QString::fromLatin1(name), left, 120, width, 615);
+    l->setTransparent(true);
+    l->setForeColor(color::Yellow);
+    l->setAlignment(Qt::AlignCenter);
+    setDesignFont(l, QStringLiteral("맑은 고딕"), 21.75, true);
+    return l;
+}
+
+void closeSharedRs()
+{
+    if (gGlbl_Rs.State() == db::adStateOpen)
+        gGlbl_Rs.Close();
+}
+
+} // namespace
+
+// ---- layout ----------------------------------------------------------------------------------
+
+HistoryView::HistoryView(QDialog *w)
+{
+    const FrameDesign &d = designOf(w->objectName());
+    w->setWindowFlag(Qt::Tool, true);   // not listed in the task bar
+
+    Frame1 = placeBand(w, "Frame1", 2, 763, color::SysHighlight);
+    btnJakupJisi = placeButton(Frame1, "btnJakupJisi", QStringLiteral("작업지시목록"), 120, 120, 2000, 615, 12);
+    btnDayReport = placeButton(Frame1, "btnDayReport", QStringLiteral("생산작업현황"), 2280, 120, 1995, 615, 12);
+    btnBadList = placeButton(Frame1, "btnBadList", QStringLiteral("불량내역"), 4440, 120, 1995, 615, 12);
+    btnBigadongList = placeButton(Frame1, "btnBigadongList", QStringLiteral("비가동내역"), 6600, 120, 1995, 615, 12);
+    btnJakupList = placeButton(Frame1, "btnJakupList", QStringLiteral("실적내역"), 8760, 120, 1995, 615, 12);
+    lblDate = placeClockLabel(Frame1, "lblDate", 13320, 2535);
+    lblTime = placeClockLabel(Frame1, "lblTime", 15840, 1935);
+    btnExit = placeButton(Frame1, "btnExit", QStringLiteral("종료"), 17880, 120, 855, 615, 12);
+    Timer1 = new Timer(w, QStringLiteral("Timer1"), 1000, true);
+
+    Frame2 = placeBand(w, "Frame2", 765, 1200, color::SysHighlight);
+    Shape1 = place<Shape>(Frame2, QStringLiteral("Shape1"), d.shape.x(), d.shape.y(), d.shape.width(),
+                          d.shape.height());
+    Shape1->setFillStyle(Shape::Solid);
+    Shape1->setFillColor(kBannerBlue);
+    Shape1->setBorderColor(kBannerBlue);
+    lblWC_name = place<Label>(Frame2, QStringLiteral("lblWC_name"), d.title.x(), d.title.y(), d.title.width(),
+                              d.title.height());
+    lblWC_name->setAlignment(Qt::AlignCenter);
+    lblWC_name->setBackColor(kBannerBlue);
+    lblWC_name->setForeColor(kBannerText);
+    setDesignFont(lblWC_name, QStringLiteral("맑은 고딕"), 26.25, true);
+
+    ss = place<spread::fpSpread>(w, QStringLiteral("ss"), 2, 1965, kBandWidth, 11235);
+
+    Frame3 = placeBand(w, "Frame3", 13200, 1140, color::SysHighlight);
+    btnFind = placeButton(Frame3, "btnFind", QString::fromUtf8(d.findText), 360, 120, 4215, 855, 18);
+    btnFind->setVisible(false);   // made visible at load
+
+    Frame4 = placeBand(w, "Frame4", 14340, 898, color::SysInfoBackground);
+    btnEquipment = new ButtonArray(w, QStringLiteral("btnEquipment"));
+    for (int i = 0; i < HistoryFrame::ProcessButtons; ++i) {
+        TouchButton *b = btnEquipment->place(Frame4, i, kProcessLefts[i], 120, 2535, 615);
+        b->setBackColor(color::ButtonPlain);
+        b->setForeColor(color::Black);
+        setDesignFont(b, QStringLiteral("맑은 고딕"), 14, true);
+        b->setVisible(false);
+    }
+
+    switch (d.kind) {
+    case history::Screen::Defect:
+        break;
+    case history::Screen::Downtime:
+        fpBtn1 = placeButton(w, "fpBtn1", QStringLiteral("비가동 저장"), 24000, 120, 2000, 615, 12);
+        fpBtn1->setVisible(false);
+        break;
+    case history::Screen::Production:
+        dtpSt_date = place<DTPicker>(Frame2, QStringLiteral("dtpSt_date"), 240, 240, 3135, 660);
+        setDesignFont(dtpSt_date, QStringLiteral("Hobo BT"), 24, true);
+        dtpSt_date->raise();   // over the left end of the title
+        btn_gongjung = placeButton(Frame3, "btn_gongjung", QStringLiteral("공정이동표 출력"), 5040, 120, 4215, 855, 18);
+        break;
+    }
+}
+
+HistoryFrame::HistoryFrame(history::Screen kind)
+    : Form(WindowDesign{QString::fromLatin1(designOf(kind).name), kCaption,
+                        QRect(0, 0, FullScreenWidth, FullScreenHeight), designOf(kind).back, WindowDesign::None,
+                        true, true}),
+      m_kind(kind)
+{
+}
+
+void HistoryFrame::wire(HistoryView &v)
+{
+    auto on = [this](QAbstractButton *b, void (HistoryFrame::*handler)()) {
+        QObject::connect(b, &QAbstractButton::clicked, this, handler);
+    };
+    on(v.btnJakupJisi, &HistoryFrame::btnJakupJisi_Click);
+    on(v.btnDayReport, &HistoryFrame::btnDayReport_Click);
+    // The screen's own top-bar button has no handler.
+    if (m_kind != history::Screen::Defect)
+        on(v.btnBadList, &HistoryFrame::btnBadList_Click);
+    if (m_kind != history::Screen::Downtime)
+        on(v.btnBigadongList, &HistoryFrame::btnBigadongList_Click);
+    if (m_kind != history::Screen::Production)
+        on(v.btnJakupList, &HistoryFrame::btnJakupList_Click);
+    on(v.btnExit, &HistoryFrame::btnExit_Click);
+    on(v.btnFind, &HistoryFrame::btnFind_Click);
+    QObject::connect(v.btnEquipment, &ButtonArray::Click, this, &HistoryFrame::btnEquipment_Click);
+    QObject::connect(v.Timer1, &QTimer::timeout, this, &HistoryFrame::Timer1_Timer);
+}
+
+static TouchButton *ownButton(HistoryView &v, history::Screen kind)
+{
+    switch (kind) {
+    case history::Screen::Defect:
+        return v.btnBadList;
+    case history::Screen::Downtime:
+        return v.btnBigadongList;
+    case history::Screen::Production:
+        return v.btnJakupList;
+    }
+    return v.btnBadList;
+}
+
+void HistoryFrame::Form_Load()
+{
+    setTop(0);
+    setLeft(0);
+    HistoryView &v = view();
+    m_ss.Spr(v.ss);
+    v.btnFind->setVisible(true);
+    loadSteps();
+    ownButton(v, m_kind)->setBackColor(color::ButtonChosen);
+    Timer1_Timer();
+}
+
+void HistoryFrame::loadSteps()
+{
+    lsSpreadInit();
+    lsProcessButtons();
+    lsQuery();
+}
+
+QDate HistoryFrame::processDate()
+{
+    return platform::Clock::today();
+}
+
+void HistoryFrame::layColumns(const Column *columns, int count, int operationMode)
+{
+    m_ss.SetInit(0, count, 35, operationMode, 13, true, true, false, QStringLiteral("1"), true);
+    for (int i = 0; i < count; ++i) {
+        const Column &c = columns[i];
+        const bool number = c.cellType == spread::CellTypeNumber;
+        m_ss.SetColType(i + 1, QString::fromUtf8(c.header), QString::fromUtf8(c.id), c.width, QString(), c.cellType,
+                        60, 0, number, c.halign, 2, c.hidden, c.locked, false, false, color::White,
+                        QStringLiteral("-1000"));
+    }
+}
+
+void HistoryFrame::fillGrid(const QString &sql)
+{
+    gGlbl_RowCount = m_ss.SetbindRS(sql, name());
+}
+
+// ---- processes -------------------------------------------------------------------------------
+
+void HistoryFrame::lsClearFilter()
+{
+    lvProcessFilter.clear();
+}
+
+void HistoryFrame::lsProcessButtons()
+{
+    ButtonArray &bank = *view().btnEquipment;
+    gGlbl_Sql = history::processButtonsSql(ModIP::gfGetIPAddress(), processDate());
+    int filled = 0;
+    if (ModDB::gfExists(gGlbl_Sql, gGlbl_Conn, false, Caption())) {
+        // More processes than buttons: the first seven by name; the rest stay reachable
+        // through the find button only.
+        for (; filled < ProcessButtons && !gGlbl_Rs.Eof(); ++filled, gGlbl_Rs.MoveNext()) {
+            TouchButton *b = bank(filled);
+            b->setCaption(gGlbl_Rs.Fields(QStringLiteral("PROCESS_NAME")).toString());
+            b->setTag(gGlbl_Rs.Fields(QStringLiteral("PROCESS_CODE")).toString());
+            b->setVisible(true);
+        }
+    }
+    for (int i = filled; i < ProcessButtons; ++i)
+        bank(i)->setVisible(false);
+    closeSharedRs();
+}
+
+void HistoryFrame::btnEquipment_Click(int Index)
+{
+    HistoryView &v = view();
+    TouchButton *touched = (*v.btnEquipment)(Index);
+    if (!touched)
+        return;
+    for (TouchButton *b : v.btnEquipment->items())
+        b->setBackColor(color::ButtonPlain);
+    v.btnFind->setBackColor(color::ButtonPlain);
+    touched->setBackColor(color::ButtonChosen);
+    v.lblWC_name->setCaption(touched->Caption());
+    lvProcessFilter = history::processFilter(m_kind, touched->Tag());
+    lsQuery();
+    afterQuery();
+}
+
+void HistoryFrame::btnFind_Click()
+{
+    HistoryView &v = view();
+    lsClearFilter();
+    lsQuery();
+    v.btnFind->setBackColor(color::ButtonChosen);
+    for (TouchButton *b : v.btnEquipment->items())
+        b->setBackColor(color::ButtonPlain);
+    v.lblWC_name->setCaption(v.btnFind->Caption());
+    afterQuery();
+}
+
+// ---- top bar and clock -----------------------------------------------------------------------
+
+void HistoryFrame::btnJakupJisi_Click()
+{
+    frm_S_jakupjisi_list &list = screen<frm_S_jakupjisi_list>();
+    list.show();
+    list.btnFind_Click();
+}
+
+void HistoryFrame::btnDayReport_Click()
+{
+    // Shown as its labels stand; after an end or a cancel it has unloaded and shows afresh.
+    screen<frm_S_dayReport>().show();
+}
+
+void HistoryFrame::btnBadList_Click()
+{
+    if (m_kind != history::Screen::Defect)
+        history::openDefectHistory();
+}
+
+void HistoryFrame::btnBigadongList_Click()
+{
+    if (m_kind != history::Screen::Downtime)
+        history::openDowntimeHistory();
+}
+
+void HistoryFrame::btnJakupList_Click()
+{
+    if (m_kind != history::Screen::Production)
+        history::openProductionHistory();
+}
+
+void HistoryFrame::btnExit_Click()
+{
+    touch::frm_MSG_002 &dlg = screen<touch::frm_MSG_002>();
+    dlg.showModal();
+    if (dlg.AA == QStringLiteral("Exit"))
+        platform::endProgram(0);
+}
+
+void HistoryFrame::Timer1_Timer()
+{
+    const QDateTime now = platform::Clock::now();
+    HistoryView &v = view();
+    v.lblDate->setCaption(now.toString(QStringLiteral("yyyy-MM-dd")));
+    v.lblTime->setCaption(now.toString(QStringLiteral("HH:mm:ss")));
+}
+
+// ---- openers ---------------------------------------------------------------------------------
+
+namespace history {
+
+namespace {
+template <class T>
+void open()
+{
+    T &s = screen<T>();
+    s.show();
+    s.btnFind_Click();
+}
+} // namespace
+
+void openDefectHistory()
+{
+    open<frm_S_Report_badqty>();
+}
+
+void openDowntimeHistory()
+{
+    open<frm_S_Report_bigadong>();
+}
+
+void openProductionHistory()
+{
+    open<frm_S_Report_Sangsan>();
+}
+
+void registerOpeners()
+{
+    production::Neighbours &n = production::neighbours();
+    n.openDefectHistory = &openDefectHistory;
+    n.openDowntimeHistory = &openDowntimeHistory;
+    n.openProductionHistory = &openProductionHistory;
+}
+
+} // namespace history

@@ -1,0 +1,126 @@
+#pragma once
+
+// The frame shared by the three history screens (defect, downtime and production history): a
+// top bar that switches between the full screens, a title band, the grid, the find button that
+// shows all processes, a band of seven process buttons that narrows the list to one process,
+// and a clock. Each screen adds its grid layout and its statement.
+
+#include "history/history_sql.h"
+
+#include "grid/clsSpread.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/screen.h"
+#include "platform/forms/value_controls.h"
+#include "platform/spread/fpspread.h"
+
+struct HistoryView
+{
+    // The window's name tells which of the three screens is built.
+    explicit HistoryView(QDialog *w);
+
+    // top bar
+    forms::Frame *Frame1;
+    forms::TouchButton *btnJakupJisi;
+    forms::TouchButton *btnDayReport;
+    forms::TouchButton *btnBadList;
+    forms::TouchButton *btnBigadongList;
+    forms::TouchButton *btnJakupList;
+    forms::Label *lblDate;
+    forms::Label *lblTime;
+    forms::TouchButton *btnExit;
+    forms::Timer *Timer1;   // the clock
+
+    // title band
+    forms::Frame *Frame2;
+    forms::Shape *Shape1;
+    forms::Label *lblWC_name;
+
+    spread::fpSpread *ss;
+
+    // command band
+    forms::Frame *Frame3;
+    forms::TouchButton *btnFind;
+
+    // process band: seven buttons, hidden until filled
+    forms::Frame *Frame4;
+    forms::ButtonArray *btnEquipment;
+
+    // of one screen only (null on the others)
+    forms::TouchButton *fpBtn1 = nullptr;          // downtime: "비가동 저장", hidden, no action
+    forms::DTPicker *dtpSt_date = nullptr;         // production: the order date
+    forms::TouchButton *btn_gongjung = nullptr;    // production: the process-move ticket
+};
+
+class HistoryFrame : public forms::Form<HistoryView>
+{
+    Q_OBJECT
+public:
+    static constexpr int ProcessButtons = 7;
+
+    // The refresh every opener calls after showing the screen: all processes.
+    void btnFind_Click();
+    void btnEquipment_Click(int Index);
+
+    // Top bar: the screen's own button does nothing.
+    void btnJakupJisi_Click();
+    void btnDayReport_Click();
+    void btnBadList_Click();
+    void btnBigadongList_Click();
+    void btnJakupList_Click();
+    void btnExit_Click();
+    void Timer1_Timer();
+
+    history::Screen kind() const { return m_kind; }
+    const QString &processFilterText() const { return lvProcessFilter; }
+    clsSpread &grid() { return m_ss; }
+
+protected:
+    explicit HistoryFrame(history::Screen kind);
+
+    void wire(HistoryView &v) override;
+    void Form_Load() override;
+
+    // The screen's own load steps after the find button is made visible.
+    virtual void loadSteps();
+    virtual void lsSpreadInit() = 0;
+    virtual void lsQuery() = 0;           // refreshes the process buttons, then fills the grid
+    virtual QDate processDate();          // the day of the process buttons: today
+    virtual void afterQuery() {}          // after the query of the find and process buttons
+
+    void lsClearFilter();
+    void lsProcessButtons();
+    // Fills the grid from a statement; failures are logged with the screen's name.
+    void fillGrid(const QString &sql);
+
+    // One column of a history grid.
+    struct Column
+    {
+        const char *header;
+        const char *id;
+        int width;
+        int cellType;    // spread::CellTypeEdit, CellTypeNumber or CellTypeButton
+        int halign;      // 0 left, 1 right, 2 centre
+        bool hidden;
+        bool locked;
+    };
+    // Lays the grid out: row height 35, font 13 bold, one header row, one column per entry.
+    void layColumns(const Column *columns, int count, int operationMode);
+
+    QString lvProcessFilter;
+
+private:
+    history::Screen m_kind;
+    clsSpread m_ss;
+};
+
+namespace history {
+
+// The openers: show the screen, then its refresh (all processes).
+void openDefectHistory();
+void openDowntimeHistory();
+void openProductionHistory();
+
+// Registers the openers with the production screens, whose top bars and downtime stop use them.
+void registerOpeners();
+
+} // namespace history
