@@ -56,6 +56,11 @@ QString errLogEntry(const ErrInfo &err, const QString &message, const QString &l
     return entry;
 }
 
+QString timeoutMessage()
+{
+    return QStringLiteral("다른 단말기에서 저장하는 중이라 처리하지 못했습니다.\n잠시 후 다시 시도하여 주십시요.");
+}
+
 void gsErrLog(const ErrInfo &err, const QString &message, const QString &location)
 {
     // Each step stands on its own: none of them may keep the entry from being written.
@@ -67,11 +72,14 @@ void gsErrLog(const ErrInfo &err, const QString &message, const QString &locatio
     }
     if (gGlbl_Conn.State() == db::adStateClosed)
         ModDB::gsDBReconnect();
-    if (!message.isEmpty())
-        forms::MsgBox(message, forms::vbOKOnly, QStringLiteral("Report_NORVA"));
+    // A time-out on the plant's database almost always means another terminal holds the tables
+    // while it saves: the operator is told so in Korean, the log keeps the driver's text too.
+    const QString shown = err.Number == db::errc::Timeout && !message.isEmpty() ? timeoutMessage() : message;
+    if (!shown.isEmpty())
+        forms::MsgBox(shown, forms::vbOKOnly, QStringLiteral("Report_NORVA"));
     forms::setWaitCursor(false);
 
-    gsLogEntry(err, message, location);
+    gsLogEntry(err, shown, location);
 }
 
 void gsLogEntry(const ErrInfo &err, const QString &message, const QString &location)

@@ -31,6 +31,8 @@ bool gfOpenRs(const QString &sql, bool bDiscard = false);
 // The logger: closes the shared recordset, offers a reconnect when the connection is closed,
 // shows the message, and appends an entry to the month's log file in the program folder.
 void gsErrLog(const ErrInfo &err, const QString &message, const QString &location);
+// What the logger shows for a query time-out instead of the driver's text.
+QString timeoutMessage();
 
 // Appends one entry to the month's log file and nothing else: no box, no reconnect question.
 // The logger's last step, also used where a screen notes something the operator need not see.

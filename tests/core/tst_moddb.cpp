@@ -243,3 +243,16 @@ TEST(ModDBText, ConnectionTextQuotesValuesThatWouldChangeIt)
     EXPECT_EQ(cs.value(QStringLiteral("PWD")), QStringLiteral("a;b}"));
     EXPECT_EQ(cs.value(QStringLiteral("database")), QStringLiteral("MES_NORVA"));
 }
+
+TEST_F(Core, ATimeOutIsToldInKoreanAndLoggedWithTheDriversText)
+{
+    db::FaultInjection::failCommand(2, db::errc::Timeout, QStringLiteral("Query timeout expired (database is locked)"));
+    EXPECT_FALSE(ModDB::gfExecBatch({QStringLiteral("DELETE FROM t WHERE id = 1"), QStringLiteral("DELETE FROM t")},
+                                    gGlbl_Conn, QStringLiteral("frm_S_Jakup")));
+    EXPECT_EQ(count(), 2);
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.last().text, ModFN::timeoutMessage());
+    const QString entry = QString::fromUtf8(log());
+    EXPECT_TRUE(entry.contains(QStringLiteral("ERR NO(-2147217871) : Query timeout expired (database is locked)")));
+    EXPECT_TRUE(entry.contains(QStringLiteral("ERR LOCATION : frm_S_Jakup / ") + ModFN::timeoutMessage()));
+}

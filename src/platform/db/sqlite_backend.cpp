@@ -8,6 +8,9 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+#include <thread>
+
 namespace db {
 
 namespace {
@@ -70,9 +73,12 @@ public:
 
     QString defaultDatabase() const override { return m_name; }
 
+    // A statement list takes the write lock when it begins, so that a list that reads before it
+    // writes waits for another terminal's write like any statement does, instead of failing at
+    // once when its read lock cannot be raised to a write lock.
     void begin() override
     {
-        run("BEGIN");
+        run("BEGIN IMMEDIATE");
         m_inTransaction = true;
     }
     void commit() override
@@ -90,6 +96,7 @@ public:
     Result execute(const QString &sql) override
     {
         requireDatabase();
+        startClock();
         const std::shared_ptr<const tsql::Batch> batch = tsql::compile(sql);
         Result result;
         const std::vector<std::string> *branch = &batch->statements;
@@ -134,7 +141,10 @@ private:
             sqlite3_close_v2(handle);
             throw Error(errc::SqlError, QStringLiteral("Cannot open database '%1': %2").arg(name, msg));
         }
-        sqlite3_busy_timeout(handle, m_timeouts.commandSeconds * 1000);
+        // The command time-out bounds each command: waiting for another terminal's lock (the busy
+        // handler) and running (the progress handler) together.
+        sqlite3_busy_handler(handle, &SqliteBackend::onBusy, this);
+        sqlite3_progress_handler(handle, 1000, &SqliteBackend::onProgress, this);
         sqlite3_extended_result_codes(handle, 0);
         tsql::install(handle);
         attachTempdb(handle);
@@ -177,6 +187,8 @@ private:
         }
         if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
             throw Error(errc::Timeout, QStringLiteral("Query timeout expired (%1)").arg(msg));
+        if (primary == SQLITE_INTERRUPT)
+            throw Error(errc::Timeout, QStringLiteral("Query timeout expired"));
         // SQLite's own limits on the translated text: the statement nests too deeply for it.
         if (msg == QLatin1String("parser stack overflow") || msg.startsWith(QLatin1String("Expression tree is too large")))
             throw Error(errc::SqlError, QStringLiteral("Some part of your SQL statement is nested too deeply. Rewrite the "
@@ -186,9 +198,34 @@ private:
         throw Error(errc::SqlError, msg);
     }
 
+    using Clock = std::chrono::steady_clock;
+
+    void startClock()
+    {
+        m_deadline = m_timeouts.commandSeconds > 0 ? Clock::now() + std::chrono::seconds(m_timeouts.commandSeconds)
+                                                    : Clock::time_point::max();
+    }
+
+    static int onBusy(void *self, int tries)
+    {
+        const Clock::time_point deadline = static_cast<SqliteBackend *>(self)->m_deadline;
+        const Clock::time_point now = Clock::now();
+        if (now >= deadline)
+            return 0;
+        const auto pause = std::chrono::milliseconds(tries < 5 ? 2 : tries < 20 ? 10 : 25);
+        std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - now));
+        return 1;
+    }
+
+    static int onProgress(void *self)
+    {
+        return Clock::now() >= static_cast<SqliteBackend *>(self)->m_deadline ? 1 : 0;
+    }
+
     void run(const char *sql)
     {
         requireDatabase();
+        startClock();
         const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK)
             fail(rc);
@@ -259,6 +296,7 @@ private:
     QString m_folder;
     QString m_name;
     Timeouts m_timeouts;
+    Clock::time_point m_deadline = Clock::time_point::max();
 };
 
 } // namespace

@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
+#include <QCoreApplication>
 #include <QDir>
+#include <QProcess>
 #include <QFile>
 
 using namespace db;
@@ -149,4 +154,72 @@ TEST(EmbeddedFolder, GlobalTemporaryTableTestRunsItsAbsentBranchWithoutTempdbFil
     const Result gone = conn.Execute(QStringLiteral("IF OBJECT_ID(N'TEMPDB..##TEMP_REAL_LOT', N'U') IS NOT NULL\n"
                                                     "DELETE ##TEMP_REAL_LOT WHERE op_seq_sub = '1'"));
     EXPECT_EQ(gone.totalAffected(), 0);
+}
+
+// Eight terminals run lists that read before they write on one database: every list waits its
+// turn for the write lock and none fails.
+TEST(EmbeddedContention, ListsThatReadBeforeTheyWriteWaitForTheWriteLock)
+{
+    TempPlant plant;
+    plant.create(QStringLiteral("MES_NORVA"));
+    plant.exec(QStringLiteral("MES_NORVA"),
+               QStringLiteral("CREATE TABLE counter (id INTEGER PRIMARY KEY, n INTEGER);"
+                              "CREATE TABLE seen (n INTEGER UNIQUE);"));
+    const QString program = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("db_contender"));
+    constexpr int kTerminals = 8, kLists = 25;
+    std::vector<std::unique_ptr<QProcess>> terminals;
+    for (int i = 0; i < kTerminals; ++i) {
+        terminals.push_back(std::make_unique<QProcess>());
+        terminals.back()->start(program, {plant.folder(), QStringLiteral("MES_NORVA"), QString::number(kLists)});
+    }
+    for (auto &t : terminals) {
+        ASSERT_TRUE(t->waitForFinished(120000));
+        EXPECT_EQ(t->exitCode(), 0) << t->readAllStandardOutput().toStdString();
+    }
+    Connection conn;
+    conn.Open(plant.connectionText(QStringLiteral("MES_NORVA")));
+    const Result r = conn.Execute(QStringLiteral("SELECT n, (SELECT COUNT(*) FROM seen) FROM counter"));
+    ASSERT_EQ(r.rowCount(), 1u);
+    EXPECT_EQ(r.value(0, 0).toString(), QString::number(kTerminals * kLists));
+    EXPECT_EQ(r.value(0, 1).toString(), QString::number(kTerminals * kLists));   // each value seen once
+}
+
+// The command time-out bounds a statement that runs too long and a wait for another terminal's
+// lock alike; both fail with the time-out error and leave the connection usable.
+TEST(EmbeddedTimeout, CommandTimeOutEndsASlowStatementAndALockWait)
+{
+    TempPlant plant;
+    plant.create(QStringLiteral("MES_NORVA"));
+    plant.exec(QStringLiteral("MES_NORVA"),
+               QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY);"
+                              "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 2000)"
+                              " INSERT INTO t SELECT i FROM k;"));
+    Connection conn;
+    conn.CommandTimeout = 1;
+    conn.Open(plant.connectionText(QStringLiteral("MES_NORVA")));
+    auto number = [&](const QString &sql) -> long {
+        try {
+            conn.Execute(sql);
+        } catch (const Error &e) {
+            return e.number();
+        }
+        return 0;
+    };
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM t a, t b, t c")), errc::Timeout);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM t")), 0);
+
+    Connection other;
+    other.Open(plant.connectionText(QStringLiteral("MES_NORVA")));
+    other.BeginTrans();
+    other.Execute(QStringLiteral("DELETE FROM t WHERE id = 1"));
+    try {
+        conn.BeginTrans();
+        FAIL() << "the write lock was taken twice";
+    } catch (const Error &e) {
+        EXPECT_EQ(e.number(), errc::Timeout);
+    }
+    other.RollbackTrans();
+    EXPECT_NO_THROW(conn.BeginTrans());
+    EXPECT_EQ(number(QStringLiteral("DELETE FROM t WHERE id = 1")), 0);
+    EXPECT_NO_THROW(conn.CommitTrans());
 }
