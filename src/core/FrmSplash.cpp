@@ -119,7 +119,9 @@ void FrmSplash::lsVersionCheck()
     QCoreApplication::processEvents();
 
     const std::optional<QByteArray> server = v.Inet1->OpenURL(Installation::webAddress(inst, QStringLiteral("/NORVA/Report_NORVA_version.txt")));
-    if (!server) {
+    // Only a success answer carries the version: an error page ("503 Service Unavailable") is
+    // no answer at all, never a version that starts the updater.
+    if (!server || !v.Inet1->OpenURLStatus().startsWith(QLatin1Char('2'))) {
         failAndEnd();
         return;
     }

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -790,6 +791,60 @@ TEST_F(DownloaderTest, OpenUrlReturnsTheBodyOfAnyAnswer)
     server.handler = [](QTcpSocket *, const QByteArray &) {};
     inet.setTimeoutMs(200);
     EXPECT_EQ(inet.OpenURL(server.url(QStringLiteral("/slow"))), std::nullopt);
+}
+
+// Web servers that never finish: an endless body, a length of 10 GB, a byte every 100 ms. The
+// version read gives up at its size limit or its deadline; a download at its overall deadline.
+TEST_F(DownloaderTest, HostileServersNeverHoldTheReaderOrFillTheMemory)
+{
+    QTimer drip;
+    QList<QPointer<QTcpSocket>> open;
+    QObject::connect(&drip, &QTimer::timeout, [&] {
+        for (const QPointer<QTcpSocket> &s : open)
+            if (s)
+                s->write(s->property("endless").toBool() ? QByteArray(16 * 1024, 'x') : QByteArray("x"));
+    });
+    drip.start(100);
+    server.handler = [&](QTcpSocket *s, const QByteArray &head) {
+        if (head.contains("/endless")) {
+            s->write("HTTP/1.1 200 OK\r\n\r\n");
+            s->setProperty("endless", true);
+        } else if (head.contains("/huge")) {
+            s->write("HTTP/1.1 200 OK\r\nContent-Length: 10737418240\r\n\r\n1.2");
+            s->setProperty("endless", true);
+        } else {
+            s->write("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n");
+        }
+        open.append(s);
+    };
+    Inet inet;
+    inet.setTimeoutMs(1500);   // each trickled byte comes well inside it
+    for (const char *path : {"/endless", "/huge", "/trickle"}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(inet.OpenURL(server.url(QString::fromLatin1(path))), std::nullopt);
+    }
+    // Under its idle time-out, a download ends at the transfer's deadline.
+    dl.I1().setTimeoutMs(1500);
+    dl.I1().setDeadlineMs(1000);
+    probe(QStringLiteral("/trickle.gif"));
+    EXPECT_EQ(dl.FileSize(), 100000);
+    dl.setSaveLocation(target);
+    log.clear();
+    dl.DownLoad();
+    EXPECT_EQ(log.count(QStringLiteral("DLComplete")), 0);
+    EXPECT_FALSE(QFile::exists(target));
+    EXPECT_FALSE(dl.InDL());
+}
+
+TEST_F(DownloaderTest, OpenUrlKeepsTheStatusOfTheAnswer)
+{
+    server.handler = [&](QTcpSocket *s, const QByteArray &) {
+        TestServer::send(s, "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 3\r\n\r\n503");
+    };
+    Inet inet;
+    inet.setTimeoutMs(2000);
+    EXPECT_EQ(inet.OpenURL(server.url(QStringLiteral("/NORVA/Report_NORVA_version.txt"))), QByteArray("503"));
+    EXPECT_EQ(inet.OpenURLStatus(), QStringLiteral("503"));
 }
 
 } // namespace

@@ -162,6 +162,17 @@ TEST_F(StartUp, AnEmptyLocalVersionFileOrADeadWebServerEndsWithTheTwoLineBox)
     EXPECT_EQ(boxes.last().text, failure());
 }
 
+TEST_F(StartUp, AnErrorPageIsNoVersionAndStartsNoUpdater)
+{
+    write(QStringLiteral("Report_NORVA_version.txt"), "1.2\r\n");
+    web.files.remove("/NORVA/Report_NORVA_version.txt");   // answered "404 Not Found" with a body
+    forms::screen<FrmSplash>().load();
+    EXPECT_TRUE(starts.calls.isEmpty());
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.last().text, failure());
+    EXPECT_EQ(ends.calls.size(), 1);
+}
+
 TEST_F(StartUp, SettingsAreRewrittenThenReadAndTheBoardOpensAfterConnecting)
 {
     write(QStringLiteral("Report_NORVA_version.txt"), "1.2\r\n");

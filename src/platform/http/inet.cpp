@@ -108,6 +108,7 @@ void Inet::Execute(const QString &operation, const QString &requestHeaders)
     m_request += extra + "\r\n";
 
     m_state = State::Connecting;
+    m_since.start();
     m_socket = new QTcpSocket(this);
     m_socket->setReadBufferSize(kSocketBuffer);
     connect(m_socket, &QTcpSocket::connected, this, [this] {
@@ -334,7 +335,9 @@ bool Inet::waitUntil(const std::function<bool()> &done, const std::function<bool
     while (!done()) {
         if (interrupt && interrupt())
             return true;
-        const qint64 left = m_timeoutMs - clock.elapsed();
+        qint64 left = m_timeoutMs - clock.elapsed();
+        if (m_deadlineMs > 0 && m_since.isValid())
+            left = std::min<qint64>(left, m_deadlineMs - m_since.elapsed());
         if (left <= 0) {
             fail();
             return false;
@@ -378,21 +381,30 @@ std::optional<QByteArray> Inet::GetChunk(qint64 size)
 
 std::optional<QByteArray> Inet::OpenURL(const QString &url)
 {
+    m_openUrlStatus.clear();
+    const int deadline = m_deadlineMs;
+    m_deadlineMs = m_timeoutMs;
     setURL(url);
     Execute();
     Wait();
+    m_openUrlStatus = StatusCode();
     QByteArray body;
-    while (true) {
+    // An announced length beyond the limit is refused before any of the body is read.
+    const std::optional<qint64> length = parseDecimal32(GetHeader(QStringLiteral("Content-Length")));
+    bool ok = !Failed() && !(length && *length > OpenURLLimit);
+    while (ok) {
         const auto piece = GetChunk(kSocketBuffer);
-        if (!piece) {
-            Cancel();
-            return std::nullopt;
-        }
+        ok = piece && body.size() + piece->size() <= OpenURLLimit;
+        if (!ok)
+            break;
         body += *piece;
         if (BodyComplete())
             break;
     }
     Cancel();
+    m_deadlineMs = deadline;
+    if (!ok)
+        return std::nullopt;
     return body;
 }
 

@@ -5,6 +5,7 @@
 // the server sent.
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -33,6 +34,11 @@ public:
     // request, and for body data from the last bytes received.
     int TimeoutMs() const { return m_timeoutMs; }
     void setTimeoutMs(int ms) { m_timeoutMs = ms; }
+
+    // The whole transfer's deadline in milliseconds from Execute (headers and body together), so
+    // a server that trickles a byte now and then cannot hold the program; 0 for none.
+    int DeadlineMs() const { return m_deadlineMs; }
+    void setDeadlineMs(int ms) { m_deadlineMs = ms; }
 
     // Starts a request for URL(), dropping the one before. requestHeaders are extra header
     // lines, each ended by a line break.
@@ -64,9 +70,13 @@ public:
     // Drops the current request.
     void Cancel();
 
-    // Blocking GET: the body of the answer whatever its status; empty optional when the server
-    // cannot be reached, the answer breaks off or a wait times out.
+    // Blocking GET of a small text (at most OpenURLLimit bytes, within one time-out in all): the
+    // body of the answer whatever its status; empty optional when the server cannot be reached,
+    // the answer breaks off, is larger, or does not come in time. The answer's status code
+    // stays readable in OpenURLStatus().
     std::optional<QByteArray> OpenURL(const QString &url);
+    QString OpenURLStatus() const { return m_openUrlStatus; }
+    static constexpr qint64 OpenURLLimit = 64 * 1024;
 
 Q_SIGNALS:
     void progressed();
@@ -91,6 +101,9 @@ private:
 
     QString m_url;
     int m_timeoutMs = 5000;
+    int m_deadlineMs = 10 * 60 * 1000;
+    QElapsedTimer m_since;            // from Execute
+    QString m_openUrlStatus;
     QString m_operation;
     QTcpSocket *m_socket = nullptr;
     State m_state = State::Idle;
