@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <functional>
+
 namespace {
 
 TEST(Updater, ChecksumListLines)
@@ -79,7 +81,7 @@ QByteArray sha(const QByteArray &b)
 // A program folder at version 1.0 and a web root publishing version 2.0.
 class UpdaterInstall : public ::testing::Test
 {
-protected:
+public:
     void SetUp() override
     {
         ASSERT_TRUE(prog.isValid() && web.isValid());
