@@ -67,16 +67,17 @@ void measure(const char *name, HistoryFrame &screen, const std::function<void()>
         ms.push_back(t.nsecsElapsed() / 1e6);
     }
     std::sort(ms.begin(), ms.end());
+    const QList<forms::TouchButton *> buttons = screen.view().btnEquipment->items();
+    const int processes = int(std::count_if(buttons.begin(), buttons.end(), [](forms::TouchButton *b) { return b->Visible(); }));
     std::printf("%-22s median %7.2f ms  worst %7.2f ms  rows %d  processes %d\n", name, ms[ms.size() / 2], ms.back(),
-                screen.view().ss->MaxRows(), int(std::count_if(screen.view().btnEquipment->items().begin(),
-                                                                screen.view().btnEquipment->items().end(),
-                                                                [](forms::TouchButton *b) { return b->Visible(); })));
+                screen.view().ss->MaxRows(), processes);
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);

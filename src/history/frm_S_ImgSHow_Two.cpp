@@ -12,6 +12,8 @@
 #include "touch/frmImgShow.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
 #include <QGroupBox>
 #include <QPixmap>
 
@@ -59,6 +61,13 @@ void frm_S_ImgSHow_Two::wire(frm_S_ImgSHow_TwoView &v)
 void frm_S_ImgSHow_Two::Form_Load()
 {
     Move(20500, 0, 20490, 11520);
+    // Beside a board of 28500 twips the loader lies on the right of a wide display; on a display
+    // too small for it (a picture-monitor PC of its own) it is scaled down to fit at the corner.
+    const QSize display = forms::displaySize();
+    const double fit = std::min({1.0, display.width() * double(forms::TwipsPerPixel) / 20490,
+                                 display.height() * double(forms::TwipsPerPixel) / 11520});
+    if (fit < 1.0)
+        Move(0, 0, int(20490 * fit), int(11520 * fit));
     frm_S_ImgSHow_TwoView &v = view();
     v.ProgressBar1->setMax(100);
     v.Timer1->setInterval(100);

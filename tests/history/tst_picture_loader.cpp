@@ -45,10 +45,20 @@ protected:
 
 TEST_F(PictureLoader, LoadsLaidOutAndCyclesEveryHundredTicks)
 {
+    // On a display wide enough it lies at its design place; on a smaller one it is scaled
+    // down into the display.
+    forms::setDisplaySize(QSize(2880, 1080));
     frm_S_ImgSHow_Two &s = loader();
     EXPECT_EQ(s.Caption(), u"이미지 로더 2");
     EXPECT_NEAR(s.Left(), 20500, 15);
     EXPECT_EQ(s.Top(), 0);
+    EXPECT_NEAR(s.Width(), 20490, 15);
+    s.unload();
+    forms::testkit::useDesignDisplay();
+    loader();
+    EXPECT_LE(s.Left(), 30);   // the frame's edge
+    EXPECT_LE(s.Width(), 19200);
+    EXPECT_LE(s.Height(), 15360);
     EXPECT_EQ(s.view().Timer1->interval(), 100);
     EXPECT_TRUE(s.view().Timer1->isActive());
     EXPECT_EQ(s.view().ProgressBar1->Max(), 100);
