@@ -2,6 +2,9 @@
 
 #include "platform/db/tsql.h"
 
+#include <algorithm>
+#include <functional>
+
 namespace db::tsql {
 
 using namespace ast;
@@ -182,16 +185,44 @@ private:
         // Joined target: SQLite cannot name the target inside its FROM list, so each target row
         // takes its values from the first joined row that is its own (correlated on rowid).
         const std::string ref = qualifier(*target);
-        const std::string own = ref + ".rowid = \"__target\".rowid";
+        const std::string self = internalAlias(s.from, "__target");
+        const std::string own = ref + ".rowid = " + self + ".rowid";
         std::string list, cols;
         for (size_t i = 0; i < columns.size(); ++i) {
             cols += (i ? ", " : "") + columns[i];
             list += (i ? ", " : "") + values[i];
         }
         const std::string lhs = columns.size() == 1 ? cols : '(' + cols + ')';
-        return "UPDATE " + table(*target) + " AS \"__target\" SET " + lhs + " = (SELECT " + list + " FROM " + from
-               + " WHERE " + (where.empty() ? "" : '(' + where + ") AND ") + own + " LIMIT 1) WHERE \"__target\".rowid IN (SELECT "
+        return "UPDATE " + table(*target) + " AS " + self + " SET " + lhs + " = (SELECT " + list + " FROM " + from
+               + " WHERE " + (where.empty() ? "" : '(' + where + ") AND ") + own + " LIMIT 1) WHERE " + self + ".rowid IN (SELECT "
                + ref + ".rowid FROM " + from + (where.empty() ? "" : " WHERE " + where) + ')';
+    }
+
+    // A name of the printer's own for a table, unlike every table name and alias of the FROM
+    // list (and of its derived tables), so a statement can never address it by accident.
+    static std::string internalAlias(const std::vector<FromItem> &from, const char *base)
+    {
+        std::vector<QString> taken;
+        std::function<void(const std::vector<FromItem> &)> collect;
+        auto note = [&](const TableRef &r) {
+            taken.push_back(r.name);
+            taken.push_back(r.alias);
+            if (r.derived)
+                for (const SelectCore &c : r.derived->cores)
+                    collect(c.from);
+        };
+        collect = [&](const std::vector<FromItem> &items) {
+            for (const FromItem &item : items) {
+                note(item.first);
+                for (const Join &j : item.joins)
+                    note(j.table);
+            }
+        };
+        collect(from);
+        QString candidate = QString::fromLatin1(base);
+        for (int n = 1; std::any_of(taken.begin(), taken.end(), [&](const QString &t) { return same(t, candidate); }); ++n)
+            candidate = QString::fromLatin1(base) + QString::number(n);
+        return name(candidate);
     }
 
     std::string remove(const Statement &s)

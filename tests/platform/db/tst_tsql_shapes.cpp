@@ -659,6 +659,13 @@ TEST_F(Shapes, UpdateThroughAJoinTouchesOnlyJoinedRows)
               1);
     EXPECT_EQ(rows(QStringLiteral("SELECT seq, Qty, end_yn FROM B_JAKUPJISI_MASTER ORDER BY seq")).toStdString(),
               "20240305001001|12|완제품;20240305002001|0|1");
+    // an alias that happens to be the translator's own name for the target changes nothing
+    EXPECT_EQ(affected(lines({"UPDATE B_JAK", "SET Qty = [__target].employee_Su + 20",
+                              "FROM B_JAKUPJISI_MASTER B_JAK", "JOIN P_SANGSAN_MASTER [__target] ON [__target].Seq = B_JAK.seq",
+                              "WHERE [__target].Equipment_Code = 'E1'"})),
+              1);
+    EXPECT_EQ(rows(QStringLiteral("SELECT seq, Qty FROM B_JAKUPJISI_MASTER ORDER BY seq")).toStdString(),
+              "20240305001001|22;20240305002001|0");
     EXPECT_EQ(affected(lines({"DELETE B_JAK", "FROM B_JAKUPJISI_MASTER B_JAK",
                               "LEFT JOIN P_SANGSAN_MASTER P_SM ON P_SM.Seq = B_JAK.seq", "WHERE P_SM.idx IS NULL"})),
               1);
