@@ -410,7 +410,8 @@ CREATE TABLE S_PRODUCT_STORE (
     last_time           TEXT COLLATE SQLSERVER_CI,
     user_id             TEXT COLLATE SQLSERVER_CI
 );
-CREATE INDEX IX_S_PRODUCT_STORE_lot ON S_PRODUCT_STORE (PRODUCT_CODE, lot_no, REG_DATE);
+-- the lot stock (receipts less issues per lot up to a day) is read from this index alone
+CREATE INDEX IX_S_PRODUCT_STORE_lot ON S_PRODUCT_STORE (PRODUCT_CODE, lot_no, REG_DATE, IPGO_SU, CULGO_SU);
 CREATE INDEX IX_S_PRODUCT_STORE_date ON S_PRODUCT_STORE (PRODUCT_CODE, REG_DATE);
 
 -- Finished-goods ledger (제품 수불), kept as S_PRODUCT_STORE is; the client writes its receipts

@@ -622,19 +622,12 @@ bool frm_S_dayReport::recordShown()
     return !view().lblOp_seq_sub->Caption().isEmpty();
 }
 
-// ---- lot assignment and posting (filled by their part of the program) ------------------------
+// ---- lot assignment and posting: frm_S_dayReport_save.cpp; the unused check stays here ---------
 
-void frm_S_dayReport::lsTuip_Sum() {}
-void frm_S_dayReport::lsAutoLot(qint16, qint16, const QString &) {}
-void frm_S_dayReport::lsAutoLotCopy(qint16, qint16, const QString &) {}
 bool frm_S_dayReport::lsTuipCheck()
 {
     return false;
 }
-void frm_S_dayReport::lsStockPosting() {}
-void frm_S_dayReport::lsResultUpdate(const QString &) {}
-void frm_S_dayReport::btnEnd_Click() {}
-void frm_S_dayReport::btnMiddle_Click() {}
 
 // ---- commands of other parts (filled by their part of the program) ---------------------------
 

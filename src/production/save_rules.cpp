@@ -77,9 +77,15 @@ std::optional<std::vector<ConsumedRow>> consumedRows(const std::vector<GridRow> 
 
 StatementList saveStatements(const SaveInput &in)
 {
+    StatementList out = stockPostingOf(in);
+    out.append(resultUpdateOf(in));
+    return out;
+}
+
+StatementList stockPostingOf(const SaveInput &in)
+{
     const SaveLabels &l = in.labels;
     const SaveCheck &c = in.check;
-
     StockPosting p;
     p.product = l.productCode;
     p.seq = l.seq;
@@ -96,8 +102,13 @@ StatementList saveStatements(const SaveInput &in)
     p.lastTime = in.nowStamp;
     p.memberCode = in.memberCode;
     p.lock = in.lock;
-    StatementList out = stockPostingStatements(p);
+    return stockPostingStatements(p);
+}
 
+StatementList resultUpdateOf(const SaveInput &in)
+{
+    const SaveLabels &l = in.labels;
+    const SaveCheck &c = in.check;
     ResultUpdate r;
     r.seq = l.seq;
     r.opSeqSub = l.opSeqSub;
@@ -120,8 +131,7 @@ StatementList saveStatements(const SaveInput &in)
     r.memberCode = in.memberCode;
     r.refusedLastDate = in.refusedLastDate;
     r.refusedLastTime = in.refusedLastTime;
-    out.append(resultUpdateStatements(r));
-    return out;
+    return resultUpdateStatements(r);
 }
 
 } // namespace production

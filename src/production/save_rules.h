@@ -77,5 +77,8 @@ struct SaveInput
     BalanceLock lock = BalanceLock::ReadRows;
 };
 StatementList saveStatements(const SaveInput &in);
+// Its two halves: the stock posting, and the work order, record and mould shots.
+StatementList stockPostingOf(const SaveInput &in);
+StatementList resultUpdateOf(const SaveInput &in);
 
 } // namespace production

@@ -1,0 +1,171 @@
+// The running-work screen's lot grid, end and interim save, walked with the real screen offscreen
+// on the embedded plant: counts entered, lots assigned, the end touched.
+
+#include "production_fixture.h"
+#include "posting_fixture.h"
+
+#include "production/frm_S_dayReport.h"
+
+#include <QTest>
+
+using namespace production_test;
+
+namespace {
+
+class DayReportSave : public ProductionTest
+{
+protected:
+    const QString seq = QStringLiteral("20240315001001");
+    const QString key = QStringLiteral("20240315001001");
+
+    void SetUp() override
+    {
+        ProductionTest::SetUp();
+        order(QStringLiteral("001"), today, QStringLiteral("2"));
+        exec(QStringLiteral(
+            "UPDATE B_PRODUCT_MASTER SET type = '반제품' WHERE product_code = 'FG1';"
+            "INSERT INTO B_PRODUCT_MASTER (product_code, PUMBUN, PRODUCT_NAME, car_code, type, unit_code) VALUES"
+            " ('CM1','MAT-1','원단','C1','원자재','M'),('CM2','MAT-2','클립','C1','원자재','EA');"
+            "INSERT INTO B_BOM (bom_code, high_bom_code, product_code, usage) VALUES ('N1', NULL, 'FG1', 1),"
+            " ('N2','N1','CM1',1.5),('N3','N1','CM2',2);"
+            "INSERT INTO S_PRODUCT_STORE (PRODUCT_CODE, IPGO_SU, CULGO_TYPE, lot_no, JEGO_SU, REG_DATE) VALUES"
+            " ('CM1', 5, '자재입고', 'A1', 5, '2024-03-01'), ('CM1', 20, '자재입고', 'B''2', 25, '2024-03-02'),"
+            " ('CM1', 50, '자재입고', 'C3', 75, '2024-03-16');"
+            "INSERT INTO P_SANGSAN_MASTER (Prod_no, Seq, Op_Seq, Op_Seq_sub, Process_Code, Equipment_Code, Product_Code,"
+            " Qty, Bad_Qty, Sdate, Stime, JISI_DATE, jakup_Date, employee_Su, employee_No)"
+            " VALUES ('20240315001','20240315001001','20240315001','20240315001001','P10','M01','FG1',0,0,"
+            " '2024-03-15','08:30','2024-03-15','2024-03-15',2,'E01');"));
+        production::registerDayReport();
+    }
+
+    void load()
+    {
+        production::handOverToDayReport(production::HandOver{QStringLiteral("P10"), QStringLiteral("M01"), seq, QString(), key});
+        ASSERT_EQ(day().view().lblOp_seq_sub->Caption(), key);
+    }
+    // The counts as the count touches leave them: the grid rebuilt and its lots assigned.
+    void counts(int good, int bad)
+    {
+        DayReportView &v = day().view();
+        v.lblOk_Cnt->setCaption(QString::number(good));
+        v.lblBad_Cnt->setCaption(QString::number(bad));
+        v.lblJakup_Cnt->setCaption(QString::number(good + bad));
+        day().lsBottomQuery();
+        day().lsTuip_Sum();
+    }
+    static frm_S_dayReport &day() { return forms::screen<frm_S_dayReport>(); }
+    QStringList grid()
+    {
+        QStringList out;
+        for (int r = 1; r <= day().view().ss->MaxRows(); ++r)
+            out.append(day().spr.TextWithColID(QStringLiteral("제품코드"), r) + QLatin1Char(':')
+                       + day().spr.TextWithColID(QStringLiteral("LOT NO"), r) + QLatin1Char('/')
+                       + day().spr.ValueWithColID(QStringLiteral("LOT재고"), r) + QLatin1Char('/')
+                       + day().spr.ValueWithColID(QStringLiteral("투입수량"), r));
+        out.sort();
+        return out;
+    }
+    db::Connection other()
+    {
+        db::Connection c;
+        c.Open(plant.connectionText(QString::fromLatin1(kDb)));
+        return c;
+    }
+};
+
+} // namespace
+
+TEST_F(DayReportSave, TheEndPostsTheGridAndReturnsToTheList)
+{
+    messagesExpected = true;
+    load();
+    EXPECT_EQ(grid(), (QStringList{QStringLiteral("CM1:A1/5/0"), QStringLiteral("CM2:0/0/0")}));
+    counts(10, 2);   // 12 pieces: CM1 18 (5 from A1, 13 from B'2), CM2 24 without lot
+    EXPECT_EQ(grid(), (QStringList{QStringLiteral("CM1:A1/5/5"), QStringLiteral("CM1:B'2/20/13"), QStringLiteral("CM2:0/0/24")}));
+
+    QTest::mouseClick(day().view().btnEnd, Qt::LeftButton);
+    EXPECT_EQ(msgs.texts, QStringList{QStringLiteral("저장이 완료되었습니다.")});
+    EXPECT_FALSE(day().Loaded());
+    EXPECT_TRUE(list().Loaded() && list().window()->isVisible());
+
+    db::Connection c = other();
+    EXPECT_EQ(posting_test::rows(c, QStringLiteral("SELECT end_yn, Qty, Bad_Qty FROM B_JAKUPJISI_MASTER")),
+              QStringList{QStringLiteral("3|10|2")});
+    EXPECT_EQ(posting_test::rows(c, QStringLiteral("SELECT PRODUCT_CODE, lot_no, ISNULL(IPGO_SU, -CULGO_SU), JEGO_SU FROM S_PRODUCT_STORE"
+                                                   " WHERE IPGO_NO_SUB = '20240315001001' OR CULGO_NO_SUB = '20240315001001' ORDER BY idx")),
+              (QStringList{QStringLiteral("FG1|20240315/A|10|10"), QStringLiteral("CM1|A1|-5|20"),
+                           QStringLiteral("CM1|B'2|-13|7"), QStringLiteral("CM2|0|-24|-24")}));
+    EXPECT_EQ(posting_test::rows(c, QStringLiteral("SELECT culgo_lot_no FROM S_LOT_HISTORY ORDER BY culgo_lot_no")),
+              (QStringList{QStringLiteral("0"), QStringLiteral("A1"), QStringLiteral("B'2")}));
+    EXPECT_EQ(posting_test::balanceBreak(c), QString());
+}
+
+TEST_F(DayReportSave, AFailedEndKeepsTheRecordAndARetryPostsOnce)
+{
+    messagesExpected = true;
+    boxesExpected = true;   // the logger's box
+    load();
+    counts(10, 2);
+    db::Connection c = other();
+    const QStringList before = posting_test::everything(c);
+    db::FaultInjection::failCommand(6);
+    day().btnEnd_Click();
+    db::FaultInjection::clear();
+    EXPECT_EQ(msgs.last(), QStringLiteral("저장 실패"));
+    EXPECT_EQ(posting_test::everything(c), before);
+    ASSERT_TRUE(day().Loaded());
+    EXPECT_EQ(day().view().lblOp_seq_sub->Caption(), key);
+    EXPECT_TRUE(day().view().btnEnd->isEnabled());
+
+    day().btnEnd_Click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("저장이 완료되었습니다."));
+    EXPECT_EQ(posting_test::rows(c, QStringLiteral("SELECT COUNT(*) FROM S_PRODUCT_STORE WHERE CULGO_NO_SUB = '20240315001001'")),
+              QStringList{QStringLiteral("3")});
+}
+
+TEST_F(DayReportSave, AnInterimSaveEmptiesTheScreenAndTheEndPostsWhatCameSince)
+{
+    messagesExpected = true;
+    load();
+    counts(4, 0);   // CM1 6 from A1 (5) and B'2 (1), CM2 8 without lot
+    day().btnMiddle_Click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("저장이 완료되었습니다."));
+    EXPECT_EQ(day().view().lblOp_seq_sub->Caption(), QString());
+    EXPECT_EQ(day().view().ss->MaxRows(), 0);
+    day().btnEnd_Click();   // nothing shown: nothing happens
+    EXPECT_EQ(msgs.texts.size(), 1);
+
+    load();
+    EXPECT_EQ(day().view().lblOk_Cnt2->Caption(), QStringLiteral("4"));
+    counts(6, 0);   // 2 more pieces: CM1 3 from B'2 (19 left), CM2 4
+    EXPECT_EQ(grid(), (QStringList{QStringLiteral("CM1:B'2/19/3"), QStringLiteral("CM2:0/0/4")}));
+    day().btnEnd_Click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("저장이 완료되었습니다."));
+
+    db::Connection c = other();
+    EXPECT_EQ(posting_test::rows(c, QStringLiteral("SELECT PRODUCT_CODE, SUM(ISNULL(IPGO_SU,0) - ISNULL(CULGO_SU,0)) FROM S_PRODUCT_STORE"
+                                                   " WHERE IPGO_NO_SUB = '20240315001001' OR CULGO_NO_SUB = '20240315001001'"
+                                                   " GROUP BY PRODUCT_CODE ORDER BY PRODUCT_CODE")),
+              (QStringList{QStringLiteral("CM1|-9"), QStringLiteral("CM2|-12"), QStringLiteral("FG1|6")}));
+    EXPECT_EQ(posting_test::rows(c, QStringLiteral("SELECT end_yn, Qty FROM B_JAKUPJISI_MASTER")), QStringList{QStringLiteral("3|6")});
+    EXPECT_EQ(posting_test::balanceBreak(c), QString());
+}
+
+TEST_F(DayReportSave, RefusalsWriteNothing)
+{
+    messagesExpected = true;
+    load();
+    day().btnEnd_Click();   // produced 0
+    exec(QStringLiteral("UPDATE B_PRODUCT_MASTER SET type = '완제품' WHERE product_code = 'FG1'"));
+    load();
+    counts(3, 0);
+    day().btnMiddle_Click();
+    day().view().lblMin->setCaption(QString());
+    day().view().lblStTime->setCaption(QStringLiteral("아침"));
+    day().btnEnd_Click();
+    EXPECT_EQ(msgs.texts, (QStringList{QStringLiteral("생산수량이 0입니다."), QStringLiteral("완제품 중간저장불가."),
+                                       QStringLiteral("저장 실패")}));
+    db::Connection c = other();
+    EXPECT_EQ(posting_test::rows(c, QStringLiteral("SELECT COUNT(*) FROM S_PRODUCT_STORE WHERE IPGO_NO_SUB IS NOT NULL")),
+              QStringList{QStringLiteral("0")});
+}
