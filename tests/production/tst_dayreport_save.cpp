@@ -169,3 +169,24 @@ TEST_F(DayReportSave, RefusalsWriteNothing)
     EXPECT_EQ(posting_test::rows(c, QStringLiteral("SELECT COUNT(*) FROM S_PRODUCT_STORE WHERE IPGO_NO_SUB IS NOT NULL")),
               QStringList{QStringLiteral("0")});
 }
+
+TEST_F(DayReportSave, ATypedEndTimeIsStoredButAnEarlierSavesTimeIsNot)
+{
+    messagesExpected = true;
+    load();
+    counts(2, 0);
+    day().view().lblEdTime->setCaption(QStringLiteral("17:45"));   // as the end-time keypad leaves it
+    day().btnMiddle_Click();
+    db::Connection c = other();
+    EXPECT_EQ(posting_test::rows(c, QStringLiteral("SELECT Etime FROM P_SANGSAN_MASTER")), QStringList{QStringLiteral("17:45")});
+
+    platform::Clock::setFixed(QDateTime(today, QTime(18, 10, 0)));
+    load();
+    EXPECT_EQ(day().view().lblEdTime->Caption(), QStringLiteral("17:45"));   // loaded, not typed
+    counts(3, 0);
+    day().btnEnd_Click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("저장이 완료되었습니다."));
+    // no minutes shown after the load: counted from the start, 08:30, to the end
+    EXPECT_EQ(posting_test::rows(c, QStringLiteral("SELECT Etime, Min FROM P_SANGSAN_MASTER")),
+              QStringList{QStringLiteral("18:10|580")});
+}
