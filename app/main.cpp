@@ -8,6 +8,7 @@
 #include "history/frm_S_ImgSHow_One.h"
 #include "history/frm_S_ImgSHow_Two.h"
 #include "history/history_frame.h"
+#include "inspection/frm_S_jajutest.h"
 #include "production/frm_S_jakupjisi_list.h"
 #include "touch/frmImgShow.h"
 #include "touch/login.h"
@@ -56,6 +57,7 @@ int main(int argc, char **argv)
     ModFN::setImageViewer(&frmImgShow::showImage);
     touch::setMasterLoginHash(Installation::read().masterLoginHash);
     production::registerWorkOrderList();
+    inspection::registerScreens();
     history::registerOpeners();
     FrmSplash::setEntryOpener([] {
         switch (Installation::read().entry) {

@@ -30,6 +30,7 @@ Values read()
     v.ftpServer = readKey(QStringLiteral("FTPServer"), QStringLiteral("127.0.0.1"));
     v.ftpUser = readKey(QStringLiteral("FTPUser"), QStringLiteral("norva"));
     v.masterLoginHash = readKey(QStringLiteral("MasterLoginHash"), QString());
+    v.pictureRoot = readKey(QStringLiteral("PictureRoot"), platform::programPath(QStringLiteral("pictures")));
     const QString entry = readKey(QStringLiteral("EntryScreen"), QStringLiteral("board")).toLower();
     if (entry == QLatin1String("login"))
         v.entry = EntryScreen::Login;

@@ -19,6 +19,7 @@ struct Values
     QString ftpServer;          // host of the file-transfer server
     QString ftpUser;            // file-transfer account
     QString masterLoginHash;    // "salt$sha256hex" of the master login code; empty disables it
+    QString pictureRoot;        // folder where the installation mounts the picture file share
     EntryScreen entry = EntryScreen::StatusBoard;
     QString pictureFolder;      // this PC's own folder of part pictures ("<part number>.jpg")
 };
