@@ -183,6 +183,7 @@ JajutestView::JajutestView(QDialog *w)
         setDesignFont(*l, kFace, 21.75, true);
     }
     lblProduct_code = placeHidden(picTopBar, "lblProduct_code");
+    lblproduct_code_handover = placeHidden(picTopBar, "lblproduct_code");
     lblemployee_no = placeHidden(picTopBar, "lblemployee_no");
 
     // product
@@ -268,6 +269,9 @@ void frm_S_jajutest::setPictureRoot(const QString &folder)
 void frm_S_jajutest::wire(JajutestView &v)
 {
     connect(v.Timer1, &QTimer::timeout, this, &frm_S_jajutest::Timer1_Timer);
+    Label *product = v.lblProduct_code;
+    connect(v.lblproduct_code_handover, &Label::Change, product,
+            [product, from = v.lblproduct_code_handover] { product->setCaption(from->Caption()); });
     connect(v.imgProduct, &Label::Click, this, &frm_S_jajutest::imgProduct_Click);
     connect(v.lbl_employee, &Label::Click, this, &frm_S_jajutest::lbl_employee_Click);
     connect(v.btnExit, &QAbstractButton::clicked, this, &frm_S_jajutest::btnExit_Click);

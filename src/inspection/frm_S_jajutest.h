@@ -20,6 +20,9 @@ struct JajutestView
     forms::Label *lblDate;
     forms::Label *lblTime;
     forms::Label *lblProduct_code;     // hidden
+    // The running-work screen's hand-over writes the product code under the name
+    // "lblproduct_code"; this hidden label passes what it is given on to lblProduct_code.
+    forms::Label *lblproduct_code_handover;
     forms::Label *lblemployee_no;      // hidden
 
     forms::Frame *fraProduct;          // "제품검색"

@@ -60,16 +60,16 @@ protected:
         ASSERT_NE(s, nullptr);
         const std::pair<const char *, QString> labels[] = {
             {"lbl_seq", kSeq},           {"lblipha_su", QStringLiteral("155")}, {"lbltest_num", QStringLiteral("STD-1")},
-            {"lblProduct_code", QStringLiteral("FG1")}, {"lblpumbun", QStringLiteral("82305-N1000")},
+            {"lblproduct_code", QStringLiteral("FG1")},   // the hand-over's spelling {"lblpumbun", QStringLiteral("82305-N1000")},
             {"lblcar_name", QStringLiteral("세단")}, {"lblproduct_name", QStringLiteral("도어트림 LH")},
             {"lblstandard", QStringLiteral("1120")}, {"lbl_employee", QStringLiteral("김작업")},
             {"lblemployee_no", QStringLiteral("E01")}, {"lblJisi_Cnt", QStringLiteral("30")}, {"lbljuya", juya},
             {"lbl_jaju_num", jajuNum},
         };
         for (const auto &[name, text] : labels) {
-            auto *l = s->window()->findChild<QLabel *>(QString::fromLatin1(name));
+            auto *l = s->window()->findChild<forms::Label *>(QString::fromLatin1(name));
             ASSERT_NE(l, nullptr) << name;
-            l->setText(text);
+            l->setCaption(text);
         }
         s->window()->findChild<QAbstractButton *>(QStringLiteral("optPass"))->setChecked(true);
         screen().lsQuery();
