@@ -383,11 +383,13 @@ void frm_S_dayReport::lsSpreadInit()
         {"품번", "품번", 32, false, 0, false, false, false},
         {"Rev.No", "Rev.No", 8, false, 0, true, false, false},
         {"품명", "제품명", 35, false, 0, false, false, false},
-        {"usage", "usage", 7, false, 0, false, false, false},
+        // usage, 투입수량 and 단위 a little wider than their texts need at 12 points, so that
+        // their bold headers are not cut on the terminal's display.
+        {"usage", "usage", 10, false, 0, false, false, false},
         {"LOT NO", "LOT NO", 25, false, 0, false, false, true},
         {"LOT\n재고", "LOT재고", 12, true, 1, false, false, false},
-        {"투입수량", "투입수량", 12, true, 1, false, true, false},
-        {"단위", "단위", 6, false, 2, false, false, false},
+        {"투입수량", "투입수량", 14, true, 1, false, true, false},
+        {"단위", "단위", 7, false, 2, false, false, false},
     };
     constexpr int kCols = int(std::size(columns));
     spr.SetInit(0, kCols, 35, 0, 12, true, true, false, QStringLiteral("1"), true);
