@@ -46,18 +46,18 @@ void installFontSubstitutions()
 QStringList familiesFor(const QString &family)
 {
     installFontSubstitutions();
-    // A face this machine lacks is replaced by its first installed substitute here: in a list of
-    // families Qt takes the first it finds installed, so a missing "Arial" would hand its Latin
-    // letters to the Hangul face behind it.
+    // A face is replaced by its first installed substitute here: in a list of families Qt takes
+    // the first it finds installed, so a missing "Arial" would hand its Latin letters to the
+    // Hangul face behind it.
+    // A face with substitutes of its own is drawn with the first installed one even where the
+    // font database reports the face itself: fontconfig aliases (Arial for Liberation Sans) make
+    // it report faces that it then resolves to whatever the alias rules give.
     QStringList out;
-    if (QFontDatabase::hasFamily(family))
-        out.append(family);
-    else
-        for (const QString &s : QFont::substitutes(family))
-            if (QFontDatabase::hasFamily(s)) {
-                out.append(s);
-                break;
-            }
+    for (const QString &s : QFont::substitutes(family))
+        if (QFontDatabase::hasFamily(s)) {
+            out.append(s);
+            break;
+        }
     if (out.isEmpty())
         out.append(family);
     // Hangul in a face without it comes from the Hangul face, in the same weight.
