@@ -16,6 +16,8 @@ namespace ModDB {
 namespace {
 
 bool g_lastFailed = false;
+db::Connection *g_numbered = nullptr;   // the connection of an active NumberedSave
+bool g_numberedBegun = false;           // it holds a transaction the next list joins
 
 QString appTitle()
 {
@@ -119,11 +121,17 @@ static bool execList(const QStringList &sqls, db::Connection &conn, const QStrin
 {
     g_lastFailed = true;
     WaitPointer wait;
-    reconnectIfClosed(conn);
+    const bool numbered = g_numbered == &conn;
+    const bool joined = numbered && g_numberedBegun && conn.State() == db::adStateOpen;
+    g_numbered = nullptr;   // one list per numbered save
+    g_numberedBegun = false;
+    if (!joined)
+        reconnectIfClosed(conn);
     ModFN::ErrInfo err;
     QString message;
     try {
-        conn.BeginTrans();
+        if (!joined)
+            conn.BeginTrans();
         for (qsizetype i = 0; i < sqls.size(); ++i) {
             qint64 affected = 0;
             conn.Execute(sqls[i], &affected);
@@ -142,8 +150,36 @@ static bool execList(const QStringList &sqls, db::Connection &conn, const QStrin
     }
     rollbackQuietly(conn);
     forms::setWaitCursor(false);
-    ModFN::gsErrLog(err, message, location);
+    ModFN::gsErrLog(err, numbered ? QString() : message, location);
     return false;
+}
+
+NumberedSave::NumberedSave(db::Connection &conn)
+{
+    g_numbered = &conn;
+    g_numberedBegun = false;
+    if (!conn.isEmbedded() || conn.State() != db::adStateOpen)
+        return;
+    try {
+        conn.BeginTrans();
+        g_numberedBegun = true;
+    } catch (const db::Error &) {
+        // Not begun (another terminal held the lock for the whole time-out): the list begins
+        // its own transaction and reports what it meets.
+    }
+}
+
+NumberedSave::~NumberedSave()
+{
+    abandonNumberedSave();
+}
+
+void abandonNumberedSave()
+{
+    if (g_numbered && g_numberedBegun)
+        rollbackQuietly(*g_numbered);
+    g_numbered = nullptr;
+    g_numberedBegun = false;
 }
 
 bool gfExecBatch(const QStringList &sqls, db::Connection &conn, const QString &location)

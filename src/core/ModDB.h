@@ -18,6 +18,25 @@ void gsDBReconnect();
 bool gfExecTrans(const QString &sql, db::Connection &conn, const QString &location = {});
 bool gfExecBatch(const QStringList &sqls, db::Connection &conn, const QString &location = {});
 bool gfExecBatchCount(const QStringList &sqls, db::Connection &conn, const QString &location, qint16 rows);
+
+// A save that draws a number (the next work-order number) and then writes it. For the life of
+// the object, the next statement list run on `conn` joins one transaction with the draw: on the
+// embedded database the write lock is taken here, so no other terminal draws the same number
+// before the list commits. A failure of that list is logged without a box of its own (against
+// SQL Server the key refuses a twin; the caller shows its own failure message). Unused, it
+// rolls back what it began.
+class NumberedSave
+{
+public:
+    explicit NumberedSave(db::Connection &conn);
+    ~NumberedSave();
+    NumberedSave(const NumberedSave &) = delete;
+    NumberedSave &operator=(const NumberedSave &) = delete;
+};
+
+// Ends an active numbered save without writing, before a box is shown: no terminal may wait
+// for the write lock while an operator reads a message.
+void abandonNumberedSave();
 // A statement list in one transaction where statement i must change exactly rows[i] rows (a
 // negative entry: any number); a wrong count rolls the list back like gfExecBatchCount.
 bool gfExecBatchRows(const QStringList &sqls, const QList<int> &rows, db::Connection &conn, const QString &location);

@@ -75,6 +75,7 @@ void gsErrLog(const ErrInfo &err, const QString &message, const QString &locatio
     // A time-out on the plant's database almost always means another terminal holds the tables
     // while it saves: the operator is told so in Korean, the log keeps the driver's text too.
     const QString shown = err.Number == db::errc::Timeout && !message.isEmpty() ? timeoutMessage() : message;
+    ModDB::abandonNumberedSave();
     if (!shown.isEmpty())
         forms::MsgBox(shown, forms::vbOKOnly, QStringLiteral("Report_NORVA"));
     forms::setWaitCursor(false);

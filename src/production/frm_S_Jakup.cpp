@@ -134,6 +134,8 @@ bool frm_S_Jakup::lsInsert(sql::NewOrder order)
     gGlbl_Sql = sql::nextOrderNumber(day);
     order.prodNo = ModDB::gfGetValue(gGlbl_Sql, gGlbl_Conn, QString()).toString();
     const DailyNumber number = ModDB::gfLastFailed() ? DailyNumber::Malformed : checkDailyNumber(day, order.prodNo);
+    if (number != DailyNumber::Usable)
+        ModDB::abandonNumberedSave();   // nothing is written: no other terminal waits on the message
     if (number == DailyNumber::DayFull) {
         touch::showMessage001(QStringLiteral("오늘 등록할 수 있는 작업지시 %1건이 모두 등록되었습니다.")
                                   .arg(MaxOrdersPerDay));
@@ -168,6 +170,7 @@ bool frm_S_Jakup::save()
     order.lastDate = order.jisiDate;
     order.lastTime = now.toString(QStringLiteral("HHmmss"));
     order.userId = gGlbl_MemberCode;
+    const ModDB::NumberedSave numbered(gGlbl_Conn);   // the number is drawn and written in one transaction
     if (!lsInsert(order))
         return false;
     gGlbl_SqlBatch.removeLast();

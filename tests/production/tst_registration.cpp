@@ -6,6 +6,11 @@
 #include "core/ModFN.h"
 
 #include "production/frm_S_Jakup.h"
+#include <vector>
+#include <memory>
+#include <QProcess>
+#include <QDir>
+#include <QCoreApplication>
 
 using namespace production_test;
 
@@ -204,8 +209,10 @@ TEST_F(Registration, RefusesWithoutAProductAFailedNumberingOrATwinKey)
     // Another terminal holds the key the next number would give.
     exec(QStringLiteral("INSERT INTO B_JAKUPJISI_MASTER (prod_no, seq) VALUES ('X','20240315001001');"));
     msgs.texts.clear();
+    boxes.clear();
     open(QStringLiteral("P10"), QStringLiteral("M01")).cmdSave_Click();
     EXPECT_EQ(msgs.texts, QStringList{QStringLiteral("저장 실패")});
+    EXPECT_EQ(boxes.count(), 0) << "the database's own message is not shown";
     EXPECT_EQ(prodNos(), QStringList{QStringLiteral("X/20240315001001")});
     EXPECT_TRUE(reg.isShown());
     EXPECT_TRUE(reg.view().cmdSave->isEnabled());
@@ -218,4 +225,30 @@ TEST_F(Registration, RefusesWithoutAProductAFailedNumberingOrATwinKey)
     EXPECT_EQ(msgs.texts, QStringList{QStringLiteral("저장 실패")});
     EXPECT_EQ(boxes.count(), 1) << "only the numbering query's failure";
     EXPECT_TRUE(reg.view().cmdSave->isEnabled());
+}
+
+// Eight terminals register orders of one day at once: each registration succeeds, with a number
+// of its own, and no operator sees a database message.
+TEST(RegistrationContention, EightTerminalsEachGetANumberOfTheirOwn)
+{
+    testing_support::TempPlant plant;
+    plant.create(QStringLiteral("MES_NORVA"), true);
+    const QString program = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("registration_contender"));
+    constexpr int kTerminals = 8, kOrders = 12;
+    std::vector<std::unique_ptr<QProcess>> terminals;
+    for (int i = 0; i < kTerminals; ++i) {
+        terminals.push_back(std::make_unique<QProcess>());
+        terminals.back()->start(program, {plant.folder(), QString::number(kOrders)});
+    }
+    for (auto &t : terminals) {
+        ASSERT_TRUE(t->waitForFinished(120000));
+        EXPECT_EQ(t->exitCode(), 0) << t->readAllStandardOutput().toStdString();
+    }
+    db::Connection conn;
+    conn.Open(plant.connectionText(QStringLiteral("MES_NORVA")));
+    const db::Result r = conn.Execute(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT prod_no), MIN(prod_no), MAX(prod_no) FROM B_JAKUPJISI_MASTER"));
+    EXPECT_EQ(r.value(0, 0).toString(), QString::number(kTerminals * kOrders));
+    EXPECT_EQ(r.value(0, 1).toString(), QString::number(kTerminals * kOrders));
+    EXPECT_EQ(r.value(0, 2).toString(), QStringLiteral("20240305001"));
+    EXPECT_EQ(r.value(0, 3).toString(), QStringLiteral("20240305096"));
 }
