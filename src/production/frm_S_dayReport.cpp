@@ -5,6 +5,7 @@
 #include "core/ModIP.h"
 #include "core/globals.h"
 #include "platform/db/error.h"
+#include "production/full_screen_controls.h"
 #include "platform/forms/design.h"
 #include "platform/forms/msgbox.h"
 #include "platform/system/clock.h"
@@ -45,16 +46,6 @@ Frame *placeBand(QDialog *w, const char *name, int top, int height, ColorValue b
     return f;
 }
 
-TouchButton *placeButton(QWidget *parent, const char *name, const QString &caption, int left, int top, int width,
-                         int height, double points)
-{
-    auto *b = place<TouchButton>(parent, QString::fromLatin1(name), left, top, width, height);
-    b->setCaption(caption);
-    b->setBackColor(color::ButtonPlain);
-    b->setForeColor(color::Black);
-    setDesignFont(b, kFace, points, true);
-    return b;
-}
 
 Label *placeHidden(QWidget *parent, const char *name, int left)
 {

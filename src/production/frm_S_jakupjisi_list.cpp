@@ -4,6 +4,7 @@
 #include "core/ModFN.h"
 #include "core/ModIP.h"
 #include "core/globals.h"
+#include "production/full_screen_controls.h"
 #include "platform/forms/design.h"
 #include "platform/system/clock.h"
 #include "platform/system/process.h"
@@ -43,26 +44,7 @@ Frame *placeBand(QDialog *w, const char *name, int top, int height, ColorValue b
     return f;
 }
 
-TouchButton *placeButton(QWidget *parent, const char *name, const QString &caption, int left, int top, int width,
-                         int height, double points)
-{
-    auto *b = place<TouchButton>(parent, QString::fromLatin1(name), left, top, width, height);
-    b->setCaption(caption);
-    b->setBackColor(color::ButtonPlain);
-    b->setForeColor(color::Black);
-    setDesignFont(b, QStringLiteral("맑은 고딕"), points, true);
-    return b;
-}
 
-Label *placeClockLabel(QWidget *parent, const char *name, int left, int width)
-{
-    auto *l = place<Label>(parent, QString::fromLatin1(name), left, 120, width, 615);
-    l->setTransparent(true);
-    l->setForeColor(color::Yellow);
-    l->setAlignment(Qt::AlignCenter);
-    setDesignFont(l, QStringLiteral("맑은 고딕"), 21.75, true);
-    return l;
-}
 
 // A bank of touch buttons in rows of seven, hidden at design.
 void placeBank(ButtonArray &bank, QWidget *band, int count, std::initializer_list<int> tops, const QString &caption)
