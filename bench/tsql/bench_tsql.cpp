@@ -192,7 +192,8 @@ Texts listTexts(int runs)
     for (int n = 0; n < runs; ++n) {
         const QDate today = QDate::fromString(day(n), QStringLiteral("yyyy-MM-dd"));
         const QString extra = QStringLiteral("AND B_JAK.order_qty < %1").arg(100000 + n);
-        t.dialect.push_back(production::sql::workOrderList(true, today, QStringLiteral("10.0.0.5"), extra));
+        t.dialect.push_back(production::sql::workOrderList(true, today, QStringLiteral("10.0.0.5"), extra,
+                                                           production::sql::Phrasing::PerOrderLookUp));
         t.direct.push_back(translated(t.dialect.back()));
     }
     return t;

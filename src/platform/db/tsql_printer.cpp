@@ -1,6 +1,7 @@
 #include "platform/db/tsql_printer.h"
 
 #include "platform/db/tsql.h"
+#include "platform/db/tsql_shape.h"
 
 #include <algorithm>
 #include <functional>
@@ -77,6 +78,8 @@ std::string call(const char *fn, std::initializer_list<const std::string *> args
 class Printer
 {
 public:
+    explicit Printer(bool marks) : m_marks(marks) {}
+
     std::string statement(const Statement &s)
     {
         switch (s.kind) {
@@ -341,6 +344,11 @@ private:
     {
         switch (e.kind) {
         case ExprKind::Literal:
+            // A literal's value is printed here and nowhere else, and nothing else of the
+            // translation depends on it: a shape's translation then serves every text of that
+            // shape, with its values set back in at their marks.
+            if (m_marks && e.literal >= 0)
+                return {literalMark(e.literal), e.lit == LitKind::Text ? SType::Text : SType::Number};
             if (e.lit == LitKind::Text)
                 return {text(e.text), SType::Text};
             return {e.text.toStdString(), SType::Number};
@@ -703,13 +711,16 @@ private:
         }
         unsupported(QStringLiteral("function %1").arg(f), e.pos);
     }
+
+    bool m_marks;
 };
 
 } // namespace
 
-Batch print(const std::vector<Statement> &statements)
+namespace {
+
+Batch printWith(Printer &p, const std::vector<Statement> &statements)
 {
-    Printer p;
     Batch out;
     for (const Statement &s : statements) {
         if (s.kind != Statement::If)
@@ -729,6 +740,20 @@ Batch print(const std::vector<Statement> &statements)
     for (const Statement &s : statements)
         out.statements.push_back(p.statement(s));
     return out;
+}
+
+} // namespace
+
+Batch print(const std::vector<Statement> &statements)
+{
+    Printer p(false);
+    return printWith(p, statements);
+}
+
+Batch printMarked(const std::vector<Statement> &statements)
+{
+    Printer p(true);
+    return printWith(p, statements);
 }
 
 } // namespace db::tsql

@@ -8,6 +8,8 @@
 namespace db::tsql {
 
 Batch print(const std::vector<ast::Statement> &statements);
+// The same with each literal of the text printed as its mark (tsql_shape.h), the rest as print().
+Batch printMarked(const std::vector<ast::Statement> &statements);
 
 // CONVERT styles of a date value that the dialect formats.
 bool isDateStyle(int style);
