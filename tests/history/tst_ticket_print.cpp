@@ -12,6 +12,7 @@
 #include "core/ModFN.h"
 #include "platform/report/document.h"
 
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -121,6 +122,16 @@ TEST_F(Ticket, PrintShowsBothTagsOfTheActiveRecordAndLeavesNoBufferRow)
         EXPECT_EQ(text.count(QString(s).remove(u' ')), n) << s.toStdString() << "\n" << text.toStdString();
     // The key stands in the barcode text and in the record number, on both tags.
     EXPECT_EQ(text.count(key), 4) << text.toStdString();
+
+    // Printed on a printer as the print dialog hands it over (here one that writes a file).
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString printed = dir.filePath(QStringLiteral("printed.pdf"));
+    printer.setOutputFileName(printed);
+    report.printOn(printer);
+    const QString printedInfo = run(QStringLiteral("pdfinfo"), {printed});
+    EXPECT_TRUE(printedInfo.contains(QRegularExpression(QStringLiteral("Page size:\\s+84[12](\\.\\d+)? x 595(\\.\\d+)? pts"))))
+        << printedInfo.toStdString();
 
     // The preview as the operator sees it.
     const QString shots = QStringLiteral(NORVA_SCREENS_DIR);
