@@ -133,6 +133,12 @@ ParsedLine parseLine(const QString &raw, int number)
         }
         if (!splitTarget(words[1], c, out.error))
             return out;
+    } else if (verb == u"invoke") {
+        if (!want(1))
+            return out;
+        c.kind = Command::Invoke;
+        if (!splitTarget(words[1], c, out.error))
+            return out;
     } else if (verb == u"keypad") {
         if (rest.isEmpty()) {
             out.error = QStringLiteral("keypad takes a text or -");
@@ -267,6 +273,9 @@ void Runner::run(const Command &c)
     case Command::TouchCell:
         touchCell(c);
         break;
+    case Command::Invoke:
+        invokeButton(c);
+        break;
     case Command::Keypad:
         m_keypads.enqueue({c.text, c.line});
         break;
@@ -331,6 +340,20 @@ void Runner::touchCell(const Command &c)
         fail(c.line, QStringLiteral("%1 has no cell at row %2, column %3 (%4 rows, %5 columns)")
                          .arg(name).arg(c.row).arg(c.col).arg(grid->MaxRows()).arg(grid->MaxCols()));
     grid->tapCell(c.col, c.row);
+}
+
+void Runner::invokeButton(const Command &c)
+{
+    forms::Screen &s = formOf(c);
+    auto *b = qobject_cast<QAbstractButton *>(controlOf(c, s));
+    const QString name = c.form + QLatin1Char('.') + c.control;
+    if (!b)
+        fail(c.line, QStringLiteral("%1 is not a button").arg(name));
+    if (!s.isShown())
+        fail(c.line, QStringLiteral("%1 is not shown").arg(c.form));
+    if (!b->isEnabled())
+        fail(c.line, QStringLiteral("%1 is disabled").arg(name));
+    b->click();
 }
 
 void Runner::showControl(const Command &c)
