@@ -458,6 +458,8 @@ TEST_F(NorvaTouch, AnInterimSaveThenTheEndPostOnlyWhatCameSince)
 
     const Outcome interim = run(QStringLiteral("open frm_S_jakupjisi_list\n") + open
                                     + QStringLiteral("show frm_S_dayReport.lblOp_seq_sub\n"
+                                                     "show frm_S_dayReport.lblMold_chk\n"
+                                                     "show frm_S_dayReport.lblMold_cnt\n"
                                                      "keypad 400\n"
                                                      "touch frm_S_dayReport.lblOk_Cnt\n"
                                                      "grid frm_S_dayReport.ss\n"
@@ -473,6 +475,15 @@ TEST_F(NorvaTouch, AnInterimSaveThenTheEndPostOnlyWhatCameSince)
     EXPECT_TRUE(interim.has(QStringLiteral("frm_S_dayReport.lblOp_seq_sub=%1").arg(key)));
     EXPECT_TRUE(interim.has(QStringLiteral("frm_S_dayReport.lblOp_seq_sub=")));          // emptied by the interim save
     EXPECT_EQ(interim.lines.value(interim.lines.size() - 1), QStringLiteral("frm_S_dayReport.lblOk_Cnt=400"));   // reloaded
+    // The demo's mould stands within the 400 shots of its check count: no warning yet, one at the end.
+    qint64 check = -1, shotsSoFar = -1;
+    for (const QString &l : interim.lines) {
+        if (l.startsWith(QStringLiteral("frm_S_dayReport.lblMold_chk=")))
+            check = number(l.section(u'=', 1));
+        if (l.startsWith(QStringLiteral("frm_S_dayReport.lblMold_cnt=")) && shotsSoFar < 0)
+            shotsSoFar = number(l.section(u'=', 1));
+    }
+    ASSERT_TRUE(shotsSoFar <= check && shotsSoFar + 400 > check) << check << " " << shotsSoFar;
 
     // Saved so far, the order still running.
     EXPECT_EQ(query(QStringLiteral("select end_yn as v from B_JAKUPJISI_MASTER where seq = '%1'").arg(seq)).value(1), QStringLiteral("2"));
