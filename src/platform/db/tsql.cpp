@@ -15,7 +15,8 @@ namespace {
 
 // One translation of a shape. The literals that the translation holds as marks are set back in
 // from each text; the others (a CONVERT style, a type's length, an alias written as a text, an
-// OBJECT_ID name) shaped the translation itself, so it serves only texts with the same values.
+// OBJECT_ID name, a value the grouping check compared) shaped the translation itself, so it
+// serves only texts with the same values.
 struct Translation
 {
     std::vector<int> fixed;             // literal numbers
@@ -92,7 +93,8 @@ std::shared_ptr<const Batch> fill(const Translation &t, const QString &text, con
 // that the translation does not mark are the fixed ones.
 Translation translate(const QString &text, const Shape &shape, std::vector<Token> tokens)
 {
-    const Batch marked = printMarked(parse(std::move(tokens)));
+    std::vector<int> pinned;
+    const Batch marked = printMarked(parse(std::move(tokens)), pinned);
     Translation t;
     t.hasCondition = !marked.condition.empty();
     if (t.hasCondition)
@@ -111,6 +113,9 @@ Translation translate(const QString &text, const Shape &shape, std::vector<Token
         note(s);
     for (const Template &s : t.elseStatements)
         note(s);
+    for (int p : pinned)
+        if (p >= 0 && size_t(p) < marks.size())
+            marks[size_t(p)] = false;
     for (size_t i = 0; i < marks.size(); ++i) {
         if (!marks[i]) {
             t.fixed.push_back(int(i));

@@ -1,6 +1,7 @@
 #include "platform/db/tsql_shape.h"
 
 #include "platform/db/tsql_ast.h"
+#include "platform/db/tsql_printer.h"
 
 namespace db::tsql {
 
@@ -107,6 +108,10 @@ Shape shapeOf(const QString &text)
                 }
             }
             if (i < n && isWordStart(p[i]))
+                return unusable();
+            // The translation refuses a float out of range: the text then takes the road of a
+            // new shape, which reports it.
+            if (kind == 'f' && !isFloatInRange(QStringView(p + start, i - start)))
                 return unusable();
             literal(start, i, kind);
         } else if (isWordStart(c)) {

@@ -82,6 +82,8 @@ const Family kFamilies[] = {
             "UPDATE item SET qty = -7 FROM item JOIN part ON part.code = item.code WHERE part.name = 'x'"}},
     {true, {"INSERT INTO part (code, name) VALUES ('A9', N'너트'), (-1, NULL)",
             "INSERT INTO part (code, name) VALUES ('B''9', N''), (-2, NULL)"}},
+    {true, {"SELECT qty + 1 FROM item GROUP BY qty + 1", "SELECT qty + 1 FROM item GROUP BY qty + 2",
+            "SELECT qty + 3 FROM item GROUP BY qty + 3", "SELECT qty + 4 FROM item GROUP BY qty + 5"}},
     {true, {"SELECT name + '-' + CAST(qty AS varchar(10)) + lot FROM item WHERE sdate >= '2024-03-04'",
             "SELECT name + '/' + CAST(qty AS varchar(10)) + lot FROM item WHERE sdate >= '2024-03-05'"}},
 };
