@@ -85,8 +85,8 @@ TEST(Odbc, AConnectToASilentServerEndsAtTheLoginTimeOutWhileThePumpRuns)
     EXPECT_EQ(conn.State(), adStateClosed);
 }
 
-// With a wait pump the commands run on a worker thread: rows, counts and failures come back as
-// they do without one.
+// With a wait pump the commands and transactions run on a worker thread: rows, counts, the
+// roll-back and failures come back as they do without one.
 TEST(Odbc, CommandsOnTheWorkerGiveTheSameRowsAndFailures)
 {
     QTemporaryDir dir;
@@ -101,6 +101,9 @@ TEST(Odbc, CommandsOnTheWorkerGiveTheSameRowsAndFailures)
     conn.Execute(QStringLiteral("CREATE TABLE t (id INTEGER, name TEXT)"));
     qint64 n = 0;
     conn.Execute(QStringLiteral("INSERT INTO t VALUES (1, '가'), (2, 'b')"), &n);
+    conn.BeginTrans();
+    conn.Execute(QStringLiteral("DELETE FROM t"));
+    conn.RollbackTrans();
     const Result r = conn.Execute(QStringLiteral("SELECT name FROM t ORDER BY id"));
     bool failed = false;
     try {
@@ -113,6 +116,6 @@ TEST(Odbc, CommandsOnTheWorkerGiveTheSameRowsAndFailures)
     ASSERT_EQ(r.rowCount(), 2u);
     EXPECT_EQ(r.value(0, 0).toString(), QStringLiteral("가"));
     EXPECT_TRUE(failed);
-    EXPECT_GE(g_pumps.load(), 4);   // once before each command's wait
+    EXPECT_GE(g_pumps.load(), 7);   // once before each call's wait
     EXPECT_EQ(conn.State(), adStateOpen);
 }
