@@ -102,7 +102,7 @@ bool createDatabase(const QString &folder, const QString &name, bool demo)
 {
     QDir().mkpath(folder);
     const QString file = QDir(folder).filePath(name + QStringLiteral(".db"));
-    // A journal left beside the old file would be played into the new one when it is opened.
+    // The old file goes with its journal files, so no stale one lies beside the new file.
     for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")}) {
         if (QFileInfo::exists(file + suffix) && !QFile::remove(file + suffix)) {
             err() << "ERR cannot replace " << file + suffix << "\n";
