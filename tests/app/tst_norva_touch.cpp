@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QProcess>
 #include <QSet>
@@ -302,6 +303,8 @@ TEST_F(NorvaTouch, ProductionHistoryPrintsTicketAndBoxLabel)
                                            "touch frm_S_Report_Sangsan.ss %1 1\n"
                                            "touch frm_S_Report_Sangsan.btn_gongjung\n"
                                            "show DataReport1.lblPages\n"
+                                           "answer Print\n"
+                                           "touch DataReport1.cmdPrint\n"
                                            "touch DataReport1.cmdClose\n"
                                            "keypad 2\n"
                                            "dbltouch frm_S_Report_Sangsan.ss %1 18\n"
@@ -310,6 +313,10 @@ TEST_F(NorvaTouch, ProductionHistoryPrintsTicketAndBoxLabel)
     EXPECT_EQ(out.status, 0) << out.lines.join(u'\n').toStdString() << out.err.toStdString();
     EXPECT_TRUE(out.has(QStringLiteral("DataReport1.lblPages=1 / 1 쪽"))) << out.lines.join(u'\n').toStdString();
     EXPECT_EQ(query(QStringLiteral("select idx from S_DATAREPORT1")).size(), 1);   // its header row only
+    // Without a printer the print dialog offers a PDF file in the folder "report".
+    const QStringList printed = QDir(dir.filePath(QStringLiteral("report"))).entryList({QStringLiteral("DataReport1_*.pdf")});
+    ASSERT_EQ(printed.size(), 1) << out.lines.join(u'\n').toStdString();
+    EXPECT_GT(QFileInfo(QDir(dir.filePath(QStringLiteral("report"))).filePath(printed[0])).size(), 1000);
 
     fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
     QByteArray bytes;
@@ -398,11 +405,13 @@ TEST_F(NorvaTouch, TheEndRoadPostsWhatTheGridShows)
                                            "touch frm_S_badqty.cmdSave\n"
                                            "show frm_S_dayReport.lblJakup_Cnt\n"
                                            "grid frm_S_dayReport.ss\n"
+                                           "invoke frm_S_dayReport.btnMiddle\n"   // a finished product: refused
                                            "touch frm_S_dayReport.btnEnd\n"
                                            "grid frm_S_jakupjisi_list.ss\n")
                               .arg(row));
     ASSERT_EQ(r.status, 0) << r.lines.join(u'\n').toStdString() << r.err.toStdString();
     EXPECT_TRUE(r.has(QStringLiteral("frm_S_dayReport.lblJakup_Cnt=2100"))) << r.lines.join(u'\n').toStdString();
+    EXPECT_TRUE(r.has(QStringLiteral("MSG frm_MSG_001: 완제품 중간저장불가. -> Command14"))) << r.lines.join(u'\n').toStdString();
     EXPECT_TRUE(r.has(QStringLiteral("MSG frm_MSG_001: 저장이 완료되었습니다. -> Command14"))) << r.lines.join(u'\n').toStdString();
     QString opSeqSub;
     for (const QString &l : r.lines)
