@@ -398,11 +398,13 @@ TEST_F(NorvaTouch, TheEndRoadPostsWhatTheGridShows)
                                            "touch frm_S_badqty.cmdSave\n"
                                            "show frm_S_dayReport.lblJakup_Cnt\n"
                                            "grid frm_S_dayReport.ss\n"
+                                           "invoke frm_S_dayReport.btnMiddle\n"   // a finished product: refused
                                            "touch frm_S_dayReport.btnEnd\n"
                                            "grid frm_S_jakupjisi_list.ss\n")
                               .arg(row));
     ASSERT_EQ(r.status, 0) << r.lines.join(u'\n').toStdString() << r.err.toStdString();
     EXPECT_TRUE(r.has(QStringLiteral("frm_S_dayReport.lblJakup_Cnt=2100"))) << r.lines.join(u'\n').toStdString();
+    EXPECT_TRUE(r.has(QStringLiteral("MSG frm_MSG_001: 완제품 중간저장불가. -> Command14"))) << r.lines.join(u'\n').toStdString();
     EXPECT_TRUE(r.has(QStringLiteral("MSG frm_MSG_001: 저장이 완료되었습니다. -> Command14"))) << r.lines.join(u'\n').toStdString();
     QString opSeqSub;
     for (const QString &l : r.lines)
