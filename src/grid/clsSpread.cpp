@@ -18,6 +18,9 @@ using spread::fpSpread;
 
 namespace {
 
+// The grid property that names its wrapper, so a program driving the screens finds it.
+const char *const kWrapperProperty = "norvaGridWrapper";
+
 constexpr int kKeyDelete = 46;
 
 // Rows handed to the grid per bulk write: big enough that the per-call cost vanishes, small
@@ -56,7 +59,11 @@ void fillFromResult(fpSpread &s, const db::Result &result)
 
 clsSpread::clsSpread(QObject *parent) : QObject(parent) {}
 
-clsSpread::~clsSpread() = default;
+clsSpread::~clsSpread()
+{
+    if (m_spr && m_spr->property(kWrapperProperty).value<QObject *>() == this)
+        m_spr->setProperty(kWrapperProperty, QVariant());
+}
 
 fpSpread &clsSpread::grid() const
 {
@@ -90,13 +97,21 @@ int clsSpread::colOf(const QString &id) const
 
 // ---- attaching ----
 
+clsSpread *clsSpread::of(const fpSpread *grid)
+{
+    return grid ? qobject_cast<clsSpread *>(grid->property(kWrapperProperty).value<QObject *>()) : nullptr;
+}
+
 void clsSpread::Spr(fpSpread *mSPR)
 {
     if (m_spr)
         disconnect(m_spr, nullptr, this, nullptr);
+    if (m_spr && m_spr->property(kWrapperProperty).value<QObject *>() == this)
+        m_spr->setProperty(kWrapperProperty, QVariant());
     m_spr = mSPR;
     if (!m_spr)
         return;
+    m_spr->setProperty(kWrapperProperty, QVariant::fromValue<QObject *>(this));
     connect(m_spr, &fpSpread::Click, this, &clsSpread::cSPR_Click);
     connect(m_spr, &fpSpread::KeyDown, this, &clsSpread::cSPR_KeyDown);
 }

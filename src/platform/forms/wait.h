@@ -9,4 +9,13 @@ namespace forms {
 void setWaitCursor(bool on);
 bool waitCursor();
 
+// The wait pointer for the life of a scope, back to the default on every way out.
+struct WaitScope
+{
+    WaitScope() { setWaitCursor(true); }
+    ~WaitScope() { setWaitCursor(false); }
+    WaitScope(const WaitScope &) = delete;
+    WaitScope &operator=(const WaitScope &) = delete;
+};
+
 } // namespace forms
