@@ -1,7 +1,7 @@
 #include "grid/clsChart.h"
 
-#include "core/ModDB.h"
-#include "core/ModFN.h"
+#include "grid/fill_failure.h"
+
 #include "core/globals.h"
 
 #include "platform/db/error.h"
@@ -32,12 +32,6 @@ QString labelOf(const db::Value &v)
     return v.toString();
 }
 
-struct WaitPointer
-{
-    WaitPointer() { forms::setWaitCursor(true); }
-    ~WaitPointer() { forms::setWaitCursor(false); }
-};
-
 } // namespace
 
 clsChart::clsChart(QObject *parent) : QObject(parent) {}
@@ -61,7 +55,7 @@ int clsChart::SetbindRSGantt(const QString &argSql, const QString &argX, const Q
 int clsChart::bind(const QString &argSql, const QString &argX, const QString &argY, const QString &argCaption,
                    int seriesCount)
 {
-    WaitPointer wait;
+    forms::WaitScope wait;
     if (gGlbl_Conn.State() != db::adStateOpen)
         return -99;
     try {
@@ -95,12 +89,7 @@ int clsChart::bind(const QString &argSql, const QString &argX, const QString &ar
             m_chart->SetData(data);
         return 0;
     } catch (const db::Error &e) {
-        const ModFN::ErrInfo err(e);
-        gGlbl_Rs = db::Recordset();
-        forms::setWaitCursor(false);
-        if (err.Number == db::errc::LinkLost)
-            ModDB::gfDBConnect();
-        ModFN::gsErrLog(err, err.Description, argCaption);
+        grid::reportFillFailure(e, argCaption);
         return 0;
     }
 }

@@ -2,6 +2,7 @@
 #include "grid/clsSpread.h"
 
 #include "grid/drawing.h"
+#include "grid/fill_failure.h"
 
 #include "core/ModDB.h"
 #include "core/ModFN.h"
@@ -432,12 +433,7 @@ int clsSpread::SetbindRS(const QString &argSql, const QString &argCaption)
         m_bindFailed = false;
         return rows;
     } catch (const db::Error &e) {
-        const ModFN::ErrInfo err(e);
-        gGlbl_Rs = db::Recordset();
-        forms::setWaitCursor(false);
-        if (err.Number == db::errc::LinkLost)
-            ModDB::gfDBConnect();
-        ModFN::gsErrLog(err, err.Description, argCaption);
+        grid::reportFillFailure(e, argCaption);
         return 0;
     }
 }
