@@ -24,12 +24,6 @@ const QString kName = QStringLiteral("frm_S_operation_sheet");
 const QString kCaption = QStringLiteral("공정이동표 발행");
 constexpr ColorValue kBack = 14915091;   // 0xE39613
 
-struct WaitPointer
-{
-    WaitPointer() { forms::setWaitCursor(true); }
-    ~WaitPointer() { forms::setWaitCursor(false); }
-};
-
 } // namespace
 
 namespace production {
@@ -102,7 +96,7 @@ void frm_S_operation_sheet::cmdmakestatement_Click()
     std::optional<spreadsheet::Worksheet> sheet;
     QString why;
     {
-        WaitPointer wait;
+        forms::WaitScope wait;
         const QString path = transferSheetTemplatePath();
         // The template's folder is made when it is missing, so the installation sees where the
         // template goes.
