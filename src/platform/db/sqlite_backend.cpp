@@ -266,8 +266,11 @@ private:
             }
             const bool readOnly = sqlite3_stmt_readonly(stmt);
             sqlite3_finalize(stmt);
+            // The rows the statement itself changed, as SQL Server counts them: not those its
+            // triggers changed (sqlite3_changes64 would repeat an earlier statement's count for
+            // one that changed nothing, so it is read only when something changed).
             if (ncol == 0 && !readOnly)
-                result.rowsAffected.push_back(sqlite3_total_changes64(m_db) - before);
+                result.rowsAffected.push_back(sqlite3_total_changes64(m_db) == before ? 0 : sqlite3_changes64(m_db));
         }
     }
 

@@ -100,7 +100,8 @@ QFont fontOf(const QString &face, double points, bool bold, const QPaintDevice &
     return f;
 }
 
-void drawCell(QPainter &painter, const QRectF &rect, const Cell &cell, const QPaintDevice &device)
+// `textRect` is the cell's, or wider where a left-aligned text runs on over empty neighbours.
+void drawCell(QPainter &painter, const QRectF &rect, const QRectF &textRect, const Cell &cell, const QPaintDevice &device)
 {
     const CellStyle &st = cell.style;
     if (st.border) {
@@ -113,7 +114,7 @@ void drawCell(QPainter &painter, const QRectF &rect, const Cell &cell, const QPa
         return;
     QFont font = fontOf(st.fontName, st.fontSize, st.bold, device);
     painter.setFont(font);
-    const QRectF inner = rect.adjusted(1.5, 0.5, -1.5, -0.5);
+    const QRectF inner = textRect.adjusted(1.5, 0.5, -1.5, -0.5);
     Qt::Alignment align;
     switch (st.hAlign) {
     case HAlign::Left: align |= Qt::AlignLeft; break;
@@ -135,7 +136,7 @@ void drawCell(QPainter &painter, const QRectF &rect, const Cell &cell, const QPa
     }
     painter.setPen(Qt::black);
     painter.save();
-    painter.setClipRect(rect);
+    painter.setClipRect(textRect);
     painter.drawText(inner, int(align) | (st.wrap ? Qt::TextWordWrap : 0), shown);
     painter.restore();
 }
@@ -260,8 +261,15 @@ bool printSheet(const Worksheet &s, QPagedPaintDevice &device)
                         rect.setHeight(rect.height() + s.rowHeight(rr));
                 }
                 const auto it = s.cells.find(CellRef{m ? m->row : r, c});
-                if (it != s.cells.end())
-                    drawCell(painter, rect, it->second, device);
+                if (it != s.cells.end()) {
+                    const Cell &cell = it->second;
+                    QRectF textRect = rect;
+                    const bool runsOn = !m && !cell.number && !cell.style.wrap && !cell.style.shrinkToFit
+                                     && (cell.style.hAlign == HAlign::General || cell.style.hAlign == HAlign::Left);
+                    for (int cc = c + 1; runsOn && cc <= plan.lastCol && s.text(r, cc).isEmpty() && !mergeAt(s, r, cc); ++cc)
+                        textRect.setWidth(textRect.width() + colPoints(s, cc));
+                    drawCell(painter, rect, textRect, cell, device);
+                }
                 x += w;
             }
         }
