@@ -6,6 +6,7 @@
 //   touch FORM.CONTROL         touch a button, label or text box; FORM.CONTROL(i) for a member
 //                              of a control array
 //   touch FORM.GRID ROW COL    touch a grid cell
+//   dbltouch FORM.GRID ROW COL touch a grid cell twice in quick succession (a double touch)
 //   invoke FORM.BUTTON         run the click of a button as the program runs it, also of one the
 //                              screen keeps hidden (no finger reaches it); never of a disabled one
 //   keypad TEXT | keypad -     answer the next keypad with TEXT confirmed, or cancel it
@@ -14,7 +15,8 @@
 //   grid FORM.GRID             print the grid, tab-separated, under its header row
 //   export FORM.GRID           the grid's spreadsheet export, opened with the desktop's program
 //                              (recorded, printed as DOC <file>)
-//   preview FORM.GRID 1|2      the grid's spreadsheet print preview, portrait (1) or landscape (2)
+//   preview FORM.GRID 1|2      the grid's spreadsheet print preview, portrait (1) or landscape (2),
+//                              in the modeless window SheetPreview (its cmdPrint, cmdClose)
 //   chart bars|gantt X Y SQL   a chart window fed from SQL through the chart wrapper, one series
 //                              (bars) or two alternating series (gantt); prints CHART <result>
 //                              and the points of each series
@@ -47,12 +49,12 @@ namespace touchscript {
 
 struct Command
 {
-    enum Kind { Open, Touch, TouchCell, Invoke, Keypad, Answer, Show, Grid, Export, Preview, Chart, Wait };
+    enum Kind { Open, Touch, TouchCell, DoubleTouchCell, Invoke, Keypad, Answer, Show, Grid, Export, Preview, Chart, Wait };
     Kind kind = Open;
     int line = 0;       // in the script, from 1
     QString form;
     QString control;    // with "(i)" for a member of a control array
-    int row = 0;        // TouchCell
+    int row = 0;        // TouchCell, DoubleTouchCell
     int col = 0;
     QString text;       // Keypad (empty: cancel), Answer; Chart: the SQL
     QString x, y;       // Chart: the label and the value field

@@ -7,8 +7,7 @@
 
 #include "platform/forms/msgbox.h"
 #include "platform/forms/screen.h"
-#include "platform/print/preview.h"
-#include "platform/spreadsheet/sheet_print.h"
+#include "platform/report/sheet.h"
 #include "platform/system/clock.h"
 #include "platform/system/process.h"
 
@@ -27,6 +26,21 @@ QString exportPath(const QString &caption, const QDateTime &now)
     name.remove(QLatin1Char('/'));
     return platform::programPath(QStringLiteral("excel\\") + name + now.toString(QStringLiteral("yyMMddHHmmss"))
                                  + QStringLiteral(".xlsx"));
+}
+
+// Two exports within one second would share a name: the later one takes "(2)", "(3)" ... so no
+// call writes over an earlier file.
+QString freeName(const QString &path)
+{
+    if (!QFileInfo::exists(path))
+        return path;
+    const QFileInfo info(path);
+    for (int n = 2;; ++n) {
+        const QString candidate =
+            info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral("(%1).").arg(n) + info.suffix();
+        if (!QFileInfo::exists(candidate))
+            return candidate;
+    }
 }
 
 spreadsheet::PageSetup pageSetupOf(bool forPrint, int headerRows, int dataRows, const QString &caption,
@@ -138,6 +152,7 @@ std::optional<clsSpread::GridExport> clsSpread::exportGrid(forms::Screen *argFor
         exportFailed(QStringLiteral("폴더를 만들 수 없습니다: ") + QDir::toNativeSeparators(folder));
         return std::nullopt;
     }
+    out.path = freeName(out.path);
     QString why;
     if (!spreadsheet::writeXlsx(out.sheet, out.path, &why)) {
         exportFailed(QDir::toNativeSeparators(out.path) + QStringLiteral("\r\n") + why);
@@ -162,10 +177,5 @@ void clsSpread::Excel_Print(forms::Screen *argForm, const QString &argCenterHead
     const auto done = exportGrid(argForm, argCenterHeader, argLeftHeader, argRightHeader, true, argOrientation);
     if (!done)
         return;
-    const spreadsheet::Worksheet &sheet = done->sheet;
-    platform::PrintJob job;
-    job.title = QFileInfo(done->path).fileName();
-    job.layout = spreadsheet::pageLayoutOf(sheet);
-    job.paint = [&sheet](QPagedPaintDevice &device) { return spreadsheet::printSheet(sheet, device); };
-    platform::showPrintPreview(job, argForm && argForm->Loaded() ? argForm->window() : nullptr);
+    report::previewSheet(done->sheet, QFileInfo(done->path).fileName());
 }

@@ -4,8 +4,7 @@
 #include "platform/forms/fonts.h"
 #include "platform/forms/msgbox.h"
 #include "platform/forms/wait.h"
-#include "platform/print/preview.h"
-#include "platform/spreadsheet/sheet_print.h"
+#include "platform/report/sheet.h"
 #include "platform/system/clock.h"
 #include "production/dayreport_link.h"
 #include "production/transfer_sheet.h"
@@ -109,10 +108,5 @@ void frm_S_operation_sheet::cmdmakestatement_Click()
         MsgBox(QStringLiteral("공정이동표 양식을 열 수 없습니다.\r\n") + QDir::toNativeSeparators(why), vbExclamation);
         return;
     }
-    platform::PrintJob job;
-    job.title = QStringLiteral("공정이동표");
-    job.layout = spreadsheet::pageLayoutOf(*sheet);
-    const spreadsheet::Worksheet &filled = *sheet;
-    job.paint = [&filled](QPagedPaintDevice &device) { return spreadsheet::printSheet(filled, device); };
-    platform::showPrintPreview(job, window());
+    report::previewSheet(*sheet, QStringLiteral("공정이동표"));
 }

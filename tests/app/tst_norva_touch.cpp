@@ -12,10 +12,17 @@
 #include <QApplication>
 
 #include <QDir>
+#include <QFile>
 #include <QHash>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
 
 namespace {
 
@@ -107,6 +114,15 @@ const QString kSaveFirst = QStringLiteral(
     "touch frm_S_Jakup.ss 1 2\n"
     "touch frm_S_Jakup.cmdSave\n");
 const QString kRegister = kOpenRegistration + kSaveFirst;
+
+// The first order of the work-order list's rows that is not finished (from 1), or 0.
+int firstUnfinished(const QList<QHash<QString, QString>> &orders)
+{
+    for (int i = 0; i < orders.size(); ++i)
+        if (orders[i].value(QStringLiteral("완료\\n여부")) == QStringLiteral("미완료"))
+            return i + 1;
+    return 0;
+}
 
 } // namespace
 
@@ -260,6 +276,63 @@ TEST_F(NorvaTouch, TwoTerminalsRegisteringAtOnceGetDistinctOrders)
     EXPECT_EQ(savedCount, 2 * kEach) << ra.lines.join(u'\n').toStdString() << rb.lines.join(u'\n').toStdString();
 }
 
+// The production history's printing as the operator walks it: the ticket of a finished record
+// in the report's preview, then a large-pack box label whose count is typed on the keypad, sent
+// to a label printer that a pseudo-terminal stands for.
+TEST_F(NorvaTouch, ProductionHistoryPrintsTicketAndBoxLabel)
+{
+    const Outcome list = run(QStringLiteral("open frm_S_Report_Sangsan\ngrid frm_S_Report_Sangsan.ss\n"));
+    ASSERT_EQ(list.status, 0) << list.lines.join(u'\n').toStdString();
+    // The first finished record: it has an end date, the grid's last column.
+    int row = 0;
+    QString key;
+    for (qsizetype i = 1; i < list.lines.size() && row == 0; ++i) {
+        const QStringList cells = list.lines[i].split(u'\t');
+        if (!cells.last().isEmpty()) {
+            row = int(i);
+            key = cells.value(1);
+        }
+    }
+    ASSERT_GT(row, 0) << list.lines.join(u'\n').toStdString();
+
+    int master = -1, slave = -1;
+    char name[128] = {};
+    ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
+    termios t{};
+    tcgetattr(slave, &t);
+    cfmakeraw(&t);
+    tcsetattr(slave, TCSANOW, &t);
+    QFile ini(dir.filePath(QStringLiteral("norva-install.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[INSTALL]\r\nLabelPort=" + QByteArray(name) + "\r\n");
+    ini.close();
+
+    const QString r = QString::number(row);
+    const Outcome out = run(QStringLiteral("open frm_S_Report_Sangsan\n"
+                                           "touch frm_S_Report_Sangsan.ss %1 1\n"
+                                           "touch frm_S_Report_Sangsan.btn_gongjung\n"
+                                           "show DataReport1.lblPages\n"
+                                           "touch DataReport1.cmdClose\n"
+                                           "keypad 2\n"
+                                           "dbltouch frm_S_Report_Sangsan.ss %1 18\n"
+                                           "touch frm_S_Report_Sangsan.ss %1 19\n")
+                                .arg(r));
+    EXPECT_EQ(out.status, 0) << out.lines.join(u'\n').toStdString() << out.err.toStdString();
+    EXPECT_TRUE(out.has(QStringLiteral("DataReport1.lblPages=1 / 1 쪽"))) << out.lines.join(u'\n').toStdString();
+    EXPECT_EQ(query(QStringLiteral("select idx from S_DATAREPORT1")).size(), 1);   // its header row only
+
+    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+    QByteArray bytes;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(master, buf, sizeof buf)) > 0;)
+        bytes.append(buf, n);
+    ::close(master);
+    ::close(slave);
+    EXPECT_TRUE(bytes.startsWith("\x10" "CT~~CD,~CC^~CT~^XA~TA000")) << bytes.left(80).toStdString();
+    EXPECT_TRUE(bytes.contains("^BY4,3,92^FT230,380^BCN,,N,N^FD>;" + key.toLatin1() + "^FS")) << bytes.toStdString();
+    EXPECT_TRUE(bytes.endsWith("^PQ2,0,1,Y^XZ")) << bytes.right(40).toStdString();
+}
+
 namespace {
 
 // A grid as `grid FORM.GRID` prints it: the rows after the header line that begins with
@@ -315,10 +388,7 @@ TEST_F(NorvaTouch, TheEndRoadPostsWhatTheGridShows)
     ASSERT_EQ(list.status, 0) << list.lines.join(u'\n').toStdString();
     ASSERT_TRUE(list.has(QStringLiteral("frm_S_jakupjisi_list.btnEquipment2(0)=검사포장대 1")));
     const QList<QHash<QString, QString>> orders = gridRows(list.lines, QStringLiteral("작업지시번호"));
-    int row = 0;
-    for (int i = 0; i < orders.size() && !row; ++i)
-        if (orders[i].value(QStringLiteral("완료\\n여부")) == QStringLiteral("미완료"))
-            row = i + 1;
+    const int row = firstUnfinished(orders);
     ASSERT_GT(row, 0) << list.lines.join(u'\n').toStdString();
     const QString seq = orders[row - 1].value(QStringLiteral("작업번호"));
     const QString product = orders[row - 1].value(QStringLiteral("제품코드"));
@@ -335,11 +405,13 @@ TEST_F(NorvaTouch, TheEndRoadPostsWhatTheGridShows)
                                            "touch frm_S_badqty.cmdSave\n"
                                            "show frm_S_dayReport.lblJakup_Cnt\n"
                                            "grid frm_S_dayReport.ss\n"
+                                           "invoke frm_S_dayReport.btnMiddle\n"   // a finished product: refused
                                            "touch frm_S_dayReport.btnEnd\n"
                                            "grid frm_S_jakupjisi_list.ss\n")
                               .arg(row));
     ASSERT_EQ(r.status, 0) << r.lines.join(u'\n').toStdString() << r.err.toStdString();
     EXPECT_TRUE(r.has(QStringLiteral("frm_S_dayReport.lblJakup_Cnt=2100"))) << r.lines.join(u'\n').toStdString();
+    EXPECT_TRUE(r.has(QStringLiteral("MSG frm_MSG_001: 완제품 중간저장불가. -> Command14"))) << r.lines.join(u'\n').toStdString();
     EXPECT_TRUE(r.has(QStringLiteral("MSG frm_MSG_001: 저장이 완료되었습니다. -> Command14"))) << r.lines.join(u'\n').toStdString();
     QString opSeqSub;
     for (const QString &l : r.lines)
@@ -546,4 +618,56 @@ TEST(ClientWiring, EveryRegisteredNameMakesItsScreen)
     }
     EXPECT_EQ(forms::screenNamed(QStringLiteral("frm_Nowhere")), nullptr);
     forms::destroyAllScreens();
+}
+
+TEST_F(NorvaTouch, TheTransferSheetTheExportAndTheChartAreDrivenFromTheScript)
+{
+    // The installation's transfer sheet template, as the demo installation lays it out.
+    const QString excel = dir.filePath(QStringLiteral("excel"));
+    ASSERT_TRUE(QDir().mkpath(excel));
+    const QString name = QStringLiteral("모벨_공정이동표(입고).xlsx");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(NORVA_SOURCE_DIR "/db/excel/") + name, excel + QLatin1Char('/') + name));
+    const QString chooseK01 = QStringLiteral("touch frm_S_jakupjisi_list.btnEquipment(2)\n"
+                                             "touch frm_S_jakupjisi_list.btnEquipment2(0)\n");
+    const Outcome list = run(kLogin + chooseK01 + QStringLiteral("grid frm_S_jakupjisi_list.ss\n"));
+    ASSERT_EQ(list.status, 0) << list.lines.join(u'\n').toStdString();
+    const QList<QHash<QString, QString>> orders = gridRows(list.lines, QStringLiteral("작업지시번호"));
+    const int row = firstUnfinished(orders);
+    ASSERT_GT(row, 0) << list.lines.join(u'\n').toStdString();
+
+    const Outcome r = run(kLogin + chooseK01
+                          + QStringLiteral("touch frm_S_jakupjisi_list.ss %1 3\n"
+                                           "touch frm_S_jakupjisi_list.btnStart\n"
+                                           "keypad 40\n"
+                                           "touch frm_S_dayReport.lblOk_Cnt\n"
+                                           "open frm_S_operation_sheet\n"
+                                           "touch frm_S_operation_sheet.cmdmakestatement\n"
+                                           "show SheetPreview.lblPages\n"
+                                           "touch SheetPreview.cmdClose\n"
+                                           "touch frm_S_operation_sheet.cmdUnload\n"
+                                           "export frm_S_jakupjisi_list.ss\n"
+                                           "preview frm_S_jakupjisi_list.ss 1\n"
+                                           "show SheetPreview.lblPages\n"
+                                           "touch SheetPreview.cmdClose\n"
+                                           "chart gantt equipment_code n SELECT equipment_code, 1 AS n FROM B_EQUIPMENT"
+                                           " WHERE equipment_code IN ('M01', 'M02', 'K01') ORDER BY equipment_code\n"
+                                           "chart bars equipment_code n SELECT equipment_code, 1 AS n FROM B_EQUIPMENT"
+                                           " WHERE equipment_code = 'none'\n")
+                              .arg(row));
+    ASSERT_EQ(r.status, 0) << r.lines.join(u'\n').toStdString() << r.err.toStdString();
+    const QString all = r.lines.join(u'\n');
+    // The sheet's preview and the grid's, each one page; the export handed to the desktop; the
+    // chart's two alternating series, then an empty one.
+    EXPECT_EQ(r.lines.filter(QStringLiteral("SheetPreview.lblPages=1 / 1 쪽")).size(), 2) << all.toStdString();
+    const qsizetype counted = r.lines.indexOf(QStringLiteral("MSG frmKey2: 40 -> Command13"));
+    ASSERT_GE(counted, 0) << all.toStdString();
+    EXPECT_TRUE(r.lines.mid(counted + 1).filter(QStringLiteral("MSG ")).isEmpty()) << all.toStdString();   // no failure shown
+    const QString stamp = QStringLiteral("[0-9]{12}");
+    EXPECT_TRUE(all.contains(QRegularExpression(QStringLiteral("DOC .*excel.작업지시목록") + stamp + QStringLiteral("\\.xlsx"))))
+        << all.toStdString();
+    EXPECT_TRUE(r.has(QStringLiteral("SERIES 1: K01=1\tM02=1"))) << all.toStdString();
+    EXPECT_TRUE(r.has(QStringLiteral("SERIES 2: M01=1"))) << all.toStdString();
+    EXPECT_TRUE(r.has(QStringLiteral("SERIES 1: "))) << all.toStdString();
+    EXPECT_EQ(r.lines.filter(QStringLiteral("CHART 0")).size(), 2);
+    EXPECT_EQ(QDir(excel).entryList({QStringLiteral("작업지시목록*.xlsx")}, QDir::Files).size(), 2);
 }

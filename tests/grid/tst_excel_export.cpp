@@ -5,7 +5,7 @@
 #include "platform/forms/msgbox.h"
 #include "platform/forms/screen.h"
 #include "platform/forms/testkit.h"
-#include "platform/print/preview.h"
+#include "platform/report/sheet.h"
 #include "platform/spreadsheet/sheet_print.h"
 #include "platform/system/clock.h"
 #include "platform/system/process.h"
@@ -15,7 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <QAbstractButton>
-#include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -68,6 +67,7 @@ protected:
     }
     void TearDown() override
     {
+        forms::screen<report::SheetPreview>().unload();
         platform::Clock::reset();
         platform::setProgramFolder(QString());
     }
@@ -194,16 +194,18 @@ TEST_F(Export, PrintOfTwoHeaderRowsCallsTheScreenAndShowsThePreview)
     MsgBoxRecorder boxes;
     const QString pdf = QStringLiteral(NORVA_SCREENSHOT_DIR "/grid-print-preview.pdf");
     QFile::remove(pdf);
-    bool shown = false;
-    forms::testkit::whenModal([&](QWidget *modal) {
-        shown = modal->findChild<QPrintPreviewWidget *>() != nullptr;
-        const platform::PrintJob *job = platform::currentPrintJob();
-        if (job && platform::writePdf(*job, pdf))
-            modal->grab().save(QStringLiteral(NORVA_SCREENSHOT_DIR "/grid-print-preview.png"));
-        modal->findChild<QAbstractButton *>(QStringLiteral("cmdClose"))->click();
-    });
     spr.Excel_Print(&screen, QStringLiteral("설비 실적"), QString(), QString(), 1);
 
+    // The preview stands open, modeless, over the screens.
+    report::SheetPreview &preview = forms::screen<report::SheetPreview>();
+    const bool shown = preview.isShown();
+    EXPECT_EQ(preview.Caption(), QStringLiteral("월별설비별 실적261214170509.xlsx"));
+    EXPECT_EQ(preview.document().pages, 1);
+    ASSERT_TRUE(report::writePdf(preview.document(), pdf));
+    QTest::qWait(50);
+    preview.window()->grab().save(QStringLiteral(NORVA_SCREENSHOT_DIR "/grid-print-preview.png"));
+    QTest::mouseClick(preview.view().cmdClose, Qt::LeftButton);
+    EXPECT_FALSE(preview.isShown());
     EXPECT_TRUE(shown);
     EXPECT_EQ(boxes.count(), 0);
     EXPECT_EQ(snapshot(), before);
@@ -300,6 +302,20 @@ TEST_F(Export, FailuresShowAMessageAndLeaveTheGridAsItWas)
             EXPECT_TRUE(c.blockFolder || excelFiles().isEmpty());
         }
     }
+}
+
+TEST_F(Export, ASecondExportInTheSameSecondWritesAFileOfItsOwn)
+{
+    PlainScreen screen(QStringLiteral("frmOne"), QStringLiteral("실적"));
+    layout(1, 2);
+    platform::DocumentOpenRecorder opened(true);
+    spr.Excel_Convert(&screen, QString(), QString(), QString());
+    grid.SetText(1, 1, QStringLiteral("바뀐 값"));
+    spr.Excel_Convert(&screen, QString(), QString(), QString());
+    EXPECT_EQ(excelFiles(), (QStringList{QStringLiteral("실적261214170509(2).xlsx"), QStringLiteral("실적261214170509.xlsx")}));
+    ASSERT_EQ(opened.calls.size(), 2);
+    EXPECT_EQ(spreadsheet::readXlsx(opened.calls[0])->text(2, 1), QStringLiteral("P-1"));
+    EXPECT_EQ(spreadsheet::readXlsx(opened.calls[1])->text(2, 1), QStringLiteral("바뀐 값"));
 }
 
 TEST_F(Export, AMachineWithoutASpreadsheetProgramIsToldWhereTheFileIs)

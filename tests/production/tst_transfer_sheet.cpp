@@ -5,7 +5,7 @@
 #include "production_fixture.h"
 #include "posting_fixture.h"
 
-#include "platform/print/preview.h"
+#include "platform/report/sheet.h"
 #include "platform/spreadsheet/workbook.h"
 #include "production/frm_S_dayReport.h"
 #include "production/frm_S_operation_sheet.h"
@@ -70,26 +70,29 @@ protected:
         QFile f(templatePath);
         return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256) : QByteArray();
     }
-    // Touches "발행" and, in the preview, writes its pages as text; "" when no preview opened.
+    static report::SheetPreview &preview() { return forms::screen<report::SheetPreview>(); }
+    // Touches "발행" and returns the text of the preview's pages (blanks compared away: the PDF's
+    // text gives some as control characters); "" when no preview opened. The preview is closed.
     QString issue(const QString &screenshot = {})
     {
         sheet().show();
-        QString text;
-        const QString pdf = QDir(plant.folder()).filePath(QStringLiteral("sheet.pdf"));
-        QFile::remove(pdf);
-        forms::testkit::whenModal([&](QWidget *modal) {
-            if (const platform::PrintJob *job = platform::currentPrintJob(); job && platform::writePdf(*job, pdf)) {
-                QProcess p;
-                p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-                p.waitForFinished(20000);
-                // Blanks compared away: the PDF's text gives some as control characters.
-                text = QString::fromUtf8(p.readAllStandardOutput()).remove(QRegularExpression(QStringLiteral("[\\s\\p{Cc}]")));
-            }
-            if (!screenshot.isEmpty())
-                modal->grab().save(screenshot);
-            modal->findChild<QAbstractButton *>(QStringLiteral("cmdClose"))->click();
-        }, 3000);
+        preview().unload();
         QTest::mouseClick(sheet().view().cmdmakestatement, Qt::LeftButton);
+        if (!preview().isShown())
+            return QString();
+        const QString pdf = QDir(plant.folder()).filePath(QStringLiteral("sheet.pdf"));
+        QString text;
+        if (report::writePdf(preview().document(), pdf)) {
+            QProcess p;
+            p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+            p.waitForFinished(20000);
+            text = QString::fromUtf8(p.readAllStandardOutput()).remove(QRegularExpression(QStringLiteral("[\\s\\p{Cc}]")));
+        }
+        if (!screenshot.isEmpty()) {
+            QTest::qWait(50);
+            preview().window()->grab().save(screenshot);
+        }
+        QTest::mouseClick(preview().view().cmdClose, Qt::LeftButton);
         return text;
     }
 
@@ -178,15 +181,7 @@ TEST_F(TransferSheet, RefusalsShowAMessageAndNoPreview)
         if (c.record)
             loadRecord();
         const int before = boxes.count();
-        bool previewed = false;
-        forms::testkit::whenModal([&](QWidget *modal) {
-            previewed = true;
-            modal->close();
-        }, 300);
-        sheet().show();
-        QTest::mouseClick(sheet().view().cmdmakestatement, Qt::LeftButton);
-        QTest::qWait(350);
-        EXPECT_FALSE(previewed);
+        EXPECT_EQ(issue(), QString());   // no preview
         ASSERT_EQ(boxes.count(), before + 1);
         EXPECT_TRUE(boxes.last().text.startsWith(QString::fromUtf8(c.message))) << boxes.last().text.toStdString();
         // The folder of the template is there afterwards, for the installation to fill.

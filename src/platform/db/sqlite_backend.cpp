@@ -208,10 +208,18 @@ private:
 
     static int onBusy(void *self, int tries)
     {
-        const Clock::time_point deadline = static_cast<SqliteBackend *>(self)->m_deadline;
+        auto *backend = static_cast<SqliteBackend *>(self);
+        const Clock::time_point deadline = backend->m_deadline;
         const Clock::time_point now = Clock::now();
         if (now >= deadline)
             return 0;
+        // A long wait for another terminal's lock keeps the screens painted.
+        if (tries == 0)
+            backend->m_lastPump = now;
+        if (const WaitPump pump = waitPump(); pump && now - backend->m_lastPump >= std::chrono::milliseconds(100)) {
+            backend->m_lastPump = now;
+            pump();
+        }
         const auto pause = std::chrono::milliseconds(tries < 5 ? 2 : tries < 20 ? 10 : 25);
         std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - now));
         return 1;
@@ -300,6 +308,7 @@ private:
     QString m_name;
     Timeouts m_timeouts;
     Clock::time_point m_deadline = Clock::time_point::max();
+    Clock::time_point m_lastPump;
 };
 
 } // namespace

@@ -9,6 +9,11 @@ namespace forms {
 void setWaitCursor(bool on);
 bool waitCursor();
 
+// Repaints the visible windows, and nothing else: no input, no timers, no queued calls. The
+// database layer runs it while it waits on a slow peer (db::setWaitPump), so the busy badge
+// and the screen behind it stay drawn; the badge's hourglass turns as the wait goes on.
+void repaintWhileWaiting();
+
 // The wait pointer for the life of a scope, back to the default on every way out.
 struct WaitScope
 {

@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QFontMetricsF>
-#include <QPagedPaintDevice>
 #include <QPainter>
 
 #include <cmath>
@@ -210,21 +209,21 @@ QString expandHeaderCodes(const QString &section, int page, int pages, const QSt
     return out;
 }
 
-bool printSheet(const Worksheet &s, QPagedPaintDevice &device)
+int sheetPageCount(const Worksheet &s)
+{
+    return int(planOf(s).pages.size());
+}
+
+void paintSheetPage(const Worksheet &s, QPainter &painter, int n)
 {
     const Plan plan = planOf(s);
-    QPainter painter;
-    if (!painter.begin(&device))
-        return false;
-    // Everything below is in points from the paper's top-left corner.
-    const double k = device.logicalDpiX() / 72.0;
-    const QSizeF paper = paperPoints(s);
     const int pages = int(plan.pages.size());
-    for (int n = 0; n < pages; ++n) {
-        if (n > 0)
-            device.newPage();
-        painter.resetTransform();
-        painter.scale(k, k);
+    if (n < 0 || n >= pages || !painter.device())
+        return;
+    const QPaintDevice &device = *painter.device();
+    const QSizeF paper = paperPoints(s);
+    painter.save();
+    {
         drawSections(painter, s, s.page.leftHeader, s.page.centerHeader, s.page.rightHeader, s.page.headerMargin,
                      true, n + 1, pages, device);
         drawSections(painter, s, s.page.leftFooter, s.page.centerFooter, s.page.rightFooter,
@@ -274,8 +273,7 @@ bool printSheet(const Worksheet &s, QPagedPaintDevice &device)
             }
         }
     }
-    painter.end();
-    return true;
+    painter.restore();
 }
 
 } // namespace spreadsheet

@@ -4,7 +4,7 @@
 
 #include <QPageLayout>
 
-class QPagedPaintDevice;
+class QPainter;
 
 // Printing a worksheet as the spreadsheet application prints it from its page set-up: the print
 // area's rows, the title rows again at the top of every later page, fitted to the pages wide,
@@ -17,9 +17,10 @@ QPageLayout pageLayoutOf(const Worksheet &sheet);
 // The sheet rows on each page, in order (title rows repeated included).
 QList<QList<int>> pageRows(const Worksheet &sheet);
 
-// Paints every page of the sheet on the device (a printer or a PDF writer), which has the
-// layout of pageLayoutOf. False when the device cannot be painted on.
-bool printSheet(const Worksheet &sheet, QPagedPaintDevice &device);
+// The pages the sheet prints on, and one page (from 0) painted on a painter whose unit is one
+// point from the paper's top-left corner, on a device of the layout of pageLayoutOf.
+int sheetPageCount(const Worksheet &sheet);
+void paintSheetPage(const Worksheet &sheet, QPainter &painter, int page);
 
 // The text of a header or footer section with its codes worked out: "&P" the page, "&N" the
 // pages, "&A" the sheet, "&D" and "&T" the date and time, "&&" an ampersand; a leading "&nn"
