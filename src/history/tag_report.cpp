@@ -1,6 +1,5 @@
 #include "history/tag_report.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
 
 #include <algorithm>
@@ -23,12 +22,15 @@ enum Align { Left = int(Qt::AlignLeft), Right = int(Qt::AlignRight), Centre = in
 void text(QPainter &p, const QRect &r, const QString &s, double points, Align align, bool bold = true,
           const QString &face = kFace)
 {
+    const int flags = int(align) | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip;
     QFont f = report::twipsFont(face, points, bold);
-    const double wide = QFontMetricsF(f).horizontalAdvance(s);
-    if (wide > r.width() && wide > 0)
-        f.setPixelSize(std::max(1, int(f.pixelSize() * r.width() / wide)));
     p.setFont(f);
-    p.drawText(r, int(align) | Qt::AlignTop | Qt::TextSingleLine, s);
+    const double wide = p.boundingRect(QRectF(r), flags, s).width();
+    if (wide > r.width()) {
+        f.setPixelSize(std::max(1, int(f.pixelSize() * r.width() / wide)));
+        p.setFont(f);
+    }
+    p.drawText(r, flags, s);
 }
 
 void box(QPainter &p, const QRect &r)
@@ -67,8 +69,7 @@ void drawTag(QPainter &p, const TagFields &t)
 
     // The large car name lies behind the table in light grey.
     p.setPen(kBigCarColour);
-    p.setFont(report::twipsFont(kFace, kBigCarPoints, true));
-    p.drawText(QRect(1725, 2355, 3465, 2340), Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, t.bigCarName);
+    text(p, QRect(1725, 2355, 3465, 2340), t.bigCarName, kBigCarPoints, Centre);
 
     p.setPen(QPen(Qt::black, kLine));
     box(p, QRect(0, 0, TagWidth, TagHeight));

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
@@ -312,6 +313,8 @@ TEST_F(NorvaTouch, ProductionHistoryPrintsTicketAndBoxLabel)
                                            "touch frm_S_Report_Sangsan.ss %1 1\n"
                                            "touch frm_S_Report_Sangsan.btn_gongjung\n"
                                            "show DataReport1.lblPages\n"
+                                           "answer Print\n"
+                                           "touch DataReport1.cmdPrint\n"
                                            "touch DataReport1.cmdClose\n"
                                            "keypad 2\n"
                                            "dbltouch frm_S_Report_Sangsan.ss %1 18\n"
@@ -320,6 +323,10 @@ TEST_F(NorvaTouch, ProductionHistoryPrintsTicketAndBoxLabel)
     EXPECT_EQ(out.status, 0) << out.lines.join(u'\n').toStdString() << out.err.toStdString();
     EXPECT_TRUE(out.has(QStringLiteral("DataReport1.lblPages=1 / 1 쪽"))) << out.lines.join(u'\n').toStdString();
     EXPECT_EQ(query(QStringLiteral("select idx from S_DATAREPORT1")).size(), 1);   // its header row only
+    // Without a printer the print dialog offers a PDF file in the folder "report".
+    const QStringList printed = QDir(dir.filePath(QStringLiteral("report"))).entryList({QStringLiteral("DataReport1_*.pdf")});
+    ASSERT_EQ(printed.size(), 1) << out.lines.join(u'\n').toStdString();
+    EXPECT_GT(QFileInfo(QDir(dir.filePath(QStringLiteral("report"))).filePath(printed[0])).size(), 1000);
 
     fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
     QByteArray bytes;

@@ -2,7 +2,10 @@
 
 #include "platform/forms/design.h"
 #include "platform/forms/msgbox.h"
+#include "platform/system/clock.h"
+#include "platform/system/process.h"
 
+#include <QDir>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPrintDialog>
@@ -85,6 +88,13 @@ void PrintPreview::refreshPages()
 void PrintPreview::cmdPrint_Click()
 {
     PreviewView &v = view();
+    // A PC without a printer offers a PDF file: named by the report and the time, in the folder
+    // "report" of the program folder, unless the operator names another.
+    if (v.printer->outputFormat() == QPrinter::PdfFormat) {
+        QDir().mkpath(platform::programPath(QStringLiteral("report")));
+        v.printer->setOutputFileName(platform::programPath(
+            QStringLiteral("report/%1_%2.pdf").arg(name(), platform::Clock::now().toString(QStringLiteral("yyMMddHHmmss")))));
+    }
     QPrintDialog dialog(v.printer.get(), window());
     dialog.setObjectName(QStringLiteral("dlgPrint"));
     if (dialog.exec() != QDialog::Accepted)
