@@ -286,6 +286,8 @@ CREATE INDEX IX_B_JAKUPJISI_MASTER_date ON B_JAKUPJISI_MASTER (jisi_date, end_yn
 CREATE INDEX IX_B_JAKUPJISI_MASTER_status ON B_JAKUPJISI_MASTER (end_yn, equipment_code);
 CREATE INDEX IX_B_JAKUPJISI_MASTER_equipment ON B_JAKUPJISI_MASTER (equipment_code, end_yn);
 CREATE INDEX IX_B_JAKUPJISI_MASTER_prod_no ON B_JAKUPJISI_MASTER (prod_no);
+-- the equipment bank of a list row: the orders of one equipment on one day
+CREATE INDEX IX_B_JAKUPJISI_MASTER_equipment_date ON B_JAKUPJISI_MASTER (equipment_code, jisi_date);
 
 -- Production records (생산실적): one run of a work order on an equipment. `OP_SEQ` is the order
 -- date as yyyymmdd and a three-digit running number of that date, `op_seq_sub` (the key) is
