@@ -1,5 +1,6 @@
 #include "touch_script.h"
 
+#include "platform/db/connection.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/msgbox.h"
 #include "platform/forms/screen.h"
@@ -151,6 +152,16 @@ ParsedLine parseLine(const QString &raw, int number)
         c.kind = verb == u"show" ? Command::Show : Command::Grid;
         if (!splitTarget(words[1], c, out.error))
             return out;
+    } else if (verb == u"fail" || verb == u"drop") {
+        if (!want(1))
+            return out;
+        bool ok = false;
+        c.kind = verb == u"fail" ? Command::Fail : Command::Drop;
+        c.ms = words[1].toInt(&ok);
+        if (!ok || c.ms < 1) {
+            out.error = QStringLiteral("%1 takes a command count from 1").arg(verb);
+            return out;
+        }
     } else if (verb == u"wait") {
         if (!want(1))
             return out;
@@ -214,6 +225,8 @@ void Runner::fail(int line, const QString &reason)
 
 void Runner::finish()
 {
+    if (m_faultAt && db::FaultInjection::commandsSeen() < m_faultAt)
+        print(QStringLiteral("FAULT not reached after %1 commands").arg(db::FaultInjection::commandsSeen()));
     if (m_answers.isEmpty() && m_keypads.isEmpty())
         exitWith(Finished);
     QTextStream err(stderr);
@@ -280,6 +293,15 @@ void Runner::run(const Command &c)
         printGrid(c);
         break;
     case Command::Wait:
+        break;
+    case Command::Fail:
+    case Command::Drop:
+        db::FaultInjection::clear();
+        if (c.kind == Command::Fail)
+            db::FaultInjection::failCommand(c.ms);
+        else
+            db::FaultInjection::dropLinkAt(c.ms);
+        m_faultAt = db::FaultInjection::commandsSeen() + c.ms;
         break;
     }
 }

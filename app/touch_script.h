@@ -11,6 +11,9 @@
 //   show FORM.CONTROL          print FORM.CONTROL=<caption or text>
 //   grid FORM.GRID             print the grid, tab-separated, under its header row
 //   wait MS                    run the event loop for MS milliseconds
+//   fail N | drop N            the Nth database command from here fails, or finds the link lost
+//                              (for fault runs; "FAULT not reached after N commands" is printed
+//                              at the end when the script ran fewer)
 //
 // A '#' at the start of a line or after a blank starts a comment.
 
@@ -35,7 +38,7 @@ namespace touchscript {
 
 struct Command
 {
-    enum Kind { Open, Touch, TouchCell, Keypad, Answer, Show, Grid, Wait };
+    enum Kind { Open, Touch, TouchCell, Keypad, Answer, Show, Grid, Wait, Fail, Drop };
     Kind kind = Open;
     int line = 0;       // in the script, from 1
     QString form;
@@ -43,7 +46,7 @@ struct Command
     int row = 0;        // TouchCell
     int col = 0;
     QString text;       // Keypad (empty: cancel), Answer
-    int ms = 0;         // Wait
+    int ms = 0;         // Wait; Fail and Drop: which command from here, from 1
 };
 
 // One line of a script: a command, nothing (blank or comment), or an error.
@@ -112,6 +115,7 @@ private:
     QTimer *m_modalWatch;
     QList<QPointer<QWidget>> m_answered;   // modal windows already answered
     bool m_ending = false;
+    int m_faultAt = 0;              // the command count an armed fault is due at; 0 none
 };
 
 } // namespace touchscript
