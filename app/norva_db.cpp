@@ -1,5 +1,7 @@
 // norva-db: the embedded database's command-line tool.
 //   norva-db [--conn TEXT | --dir FOLDER --db NAME] create [--demo]
+//     --demo loads the demo plant; for a database other than MES_QOR and MES_TAMSE it also creates
+//     those two sites, each with its own small plant.
 //   norva-db [--conn TEXT | --dir FOLDER --db NAME] exec ["STATEMENT"]   (else one batch per stdin line)
 
 #include "platform/db/recordset.h"
@@ -69,14 +71,48 @@ bool runScript(sqlite3 *handle, const QString &sql, const QString &what)
     return true;
 }
 
+// The two sites the site choice switches to; each has a small demo plant of its own.
+bool isSite(const QString &name)
+{
+    return name.compare(QLatin1String("MES_QOR"), Qt::CaseInsensitive) == 0
+           || name.compare(QLatin1String("MES_TAMSE"), Qt::CaseInsensitive) == 0;
+}
+
+// Fills the one-row setup table the demo files read: this PC's address and the database's name,
+// as bound values.
+bool writeSetup(sqlite3 *handle, const QString &name)
+{
+    if (!runScript(handle, QStringLiteral("BEGIN; CREATE TEMP TABLE norva_setup (terminal_ip TEXT, site TEXT);"),
+                   QStringLiteral("setup")))
+        return false;
+    sqlite3_stmt *insert = nullptr;
+    const QByteArray ip = platform::terminalAddress().toUtf8();
+    const QByteArray site = name.toUtf8();
+    bool ok = sqlite3_prepare_v2(handle, "INSERT INTO norva_setup VALUES (?1, ?2)", -1, &insert, nullptr) == SQLITE_OK
+              && sqlite3_bind_text(insert, 1, ip.constData(), int(ip.size()), SQLITE_TRANSIENT) == SQLITE_OK
+              && sqlite3_bind_text(insert, 2, site.constData(), int(site.size()), SQLITE_TRANSIENT) == SQLITE_OK
+              && sqlite3_step(insert) == SQLITE_DONE;
+    sqlite3_finalize(insert);
+    if (!ok)
+        err() << "ERR setup: " << QString::fromUtf8(sqlite3_errmsg(handle)) << "\n";
+    return ok;
+}
+
 bool createDatabase(const QString &folder, const QString &name, bool demo)
 {
     QDir().mkpath(folder);
     const QString file = QDir(folder).filePath(name + QStringLiteral(".db"));
-    QFile::remove(file);
+    // The old file goes with its journal files, so no stale one lies beside the new file.
+    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")}) {
+        if (QFileInfo::exists(file + suffix) && !QFile::remove(file + suffix)) {
+            err() << "ERR cannot replace " << file + suffix << "\n";
+            return false;
+        }
+    }
     sqlite3 *handle = nullptr;
     if (sqlite3_open(file.toUtf8().constData(), &handle) != SQLITE_OK) {
         err() << "ERR cannot create " << file << "\n";
+        sqlite3_close(handle);
         return false;
     }
     db::tsql::install(handle);
@@ -85,16 +121,23 @@ bool createDatabase(const QString &folder, const QString &name, bool demo)
     if (ok && !schema.isEmpty())
         ok = runScript(handle, readFile(schema), QStringLiteral("schema.sql"));
     if (ok && demo) {
-        const QString demoFile = dataFile(QStringLiteral("demo.sql"));
-        if (!demoFile.isEmpty()) {
-            QString ip = platform::terminalAddress();
-            ip.replace(QLatin1String("'"), QLatin1String("''"));
-            ok = runScript(handle, QStringLiteral("BEGIN; CREATE TEMP TABLE norva_setup (terminal_ip TEXT); INSERT INTO norva_setup VALUES ('%1');").arg(ip), QStringLiteral("setup"))
-                 && runScript(handle, readFile(demoFile), QStringLiteral("demo.sql"))
+        const QString demoName = isSite(name) ? QStringLiteral("demo-site.sql") : QStringLiteral("demo.sql");
+        const QString demoFile = dataFile(demoName);
+        if (demoFile.isEmpty()) {
+            err() << "ERR " << demoName << " not found\n";
+            ok = false;
+        } else {
+            ok = writeSetup(handle, name)
+                 && runScript(handle, readFile(demoFile), demoName)
                  && runScript(handle, QStringLiteral("DROP TABLE norva_setup; COMMIT;"), QStringLiteral("setup"));
         }
     }
     sqlite3_close(handle);
+    if (!ok) {
+        // Nothing half-made stays behind to pass for a plant.
+        for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+            QFile::remove(file + suffix);
+    }
     return ok;
 }
 
@@ -156,11 +199,10 @@ int main(int argc, char **argv)
         const QString folder = QFileInfo(server.mid(5)).absoluteFilePath();
         const QString dbName = cs.value(QStringLiteral("database")).trimmed();
         bool ok = createDatabase(folder, dbName, demo);
-        if (ok && demo) {
+        if (ok && demo && !isSite(dbName)) {
             // The site choice switches to the plant's other two databases.
             for (const QString &site : {QStringLiteral("MES_QOR"), QStringLiteral("MES_TAMSE")})
-                if (site.compare(dbName, Qt::CaseInsensitive) != 0)
-                    ok = ok && createDatabase(folder, site, false);
+                ok = ok && createDatabase(folder, site, true);
         }
         if (!ok)
             return 1;

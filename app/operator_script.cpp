@@ -1,4 +1,5 @@
 #include "operator_script.h"
+#include "touch_input.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -8,7 +9,6 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
@@ -66,18 +66,6 @@ bool onDisplay(const QWidget *w)
     return screen && screen->geometry().contains(middle);
 }
 
-// Presses and releases the pointer on the widget's middle. Posted, so that a modal window the
-// press opens does not stop the script.
-void tap(QWidget *w)
-{
-    const QPointF local = QRectF(w->rect()).center();
-    const QPointF global = w->mapToGlobal(local);
-    QCoreApplication::postEvent(w, new QMouseEvent(QEvent::MouseButtonPress, local, global, Qt::LeftButton,
-                                                   Qt::LeftButton, Qt::NoModifier));
-    QCoreApplication::postEvent(w, new QMouseEvent(QEvent::MouseButtonRelease, local, global, Qt::LeftButton,
-                                                   Qt::NoButton, Qt::NoModifier));
-}
-
 void typeInto(QLineEdit *box, const QString &text)
 {
     box->setFocus(Qt::OtherFocusReason);
@@ -85,11 +73,6 @@ void typeInto(QLineEdit *box, const QString &text)
         QCoreApplication::postEvent(box, new QKeyEvent(QEvent::KeyPress, 0, Qt::NoModifier, QString(c)));
         QCoreApplication::postEvent(box, new QKeyEvent(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c)));
     }
-}
-
-QString captionOf(QAbstractButton *b)
-{
-    return b->text().remove(QLatin1Char('&'));
 }
 
 class Player : public QObject
@@ -134,11 +117,12 @@ private:
     {
         if (s.verb == QLatin1String("click")) {
             auto *b = findShown<QAbstractButton>([&](QAbstractButton *b) {
-                return b->objectName() == s.name || captionOf(b) == s.name;
+                return b->objectName() == s.name || touchinput::captionOf(b) == s.name;
             });
             if (!b || !onDisplay(b))
                 return false;
-            tap(b);
+            // posted, so that a modal window the touch opens does not stop the script
+            touchinput::tap(b, touchinput::Delivery::Post);
             return true;
         }
         if (s.verb == QLatin1String("type")) {

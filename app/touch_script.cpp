@@ -1,4 +1,5 @@
 #include "touch_script.h"
+#include "touch_input.h"
 
 #include "platform/db/connection.h"
 #include "platform/forms/controls.h"
@@ -11,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QMouseEvent>
 #include <QTextStream>
 #include <QTimer>
 
@@ -38,13 +38,6 @@ QString oneLine(QString text)
     return text;
 }
 
-// What a button says: its caption, or for a picture key the word its picture shows.
-QString captionOf(const QAbstractButton *b)
-{
-    const QString text = b->text().remove(QLatin1Char('&')).trimmed();
-    return text.isEmpty() ? b->accessibleName() : text;
-}
-
 bool splitTarget(const QString &target, Command &c, QString &error)
 {
     const qsizetype dot = target.indexOf(QLatin1Char('.'));
@@ -69,20 +62,6 @@ bool textOf(QWidget *w, QString &text)
     else
         return false;
     return true;
-}
-
-// A finger's touch: press and release at the middle of the control, through the application
-// so that focus moves as it does for a real touch.
-void tap(QWidget *w)
-{
-    const QPointF local = QRectF(w->rect()).center();
-    const QPointF global = w->mapToGlobal(local);
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-    if (!w)
-        return;
-    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &release);
 }
 
 } // namespace
@@ -132,6 +111,12 @@ ParsedLine parseLine(const QString &raw, int number)
         } else {
             return out;
         }
+        if (!splitTarget(words[1], c, out.error))
+            return out;
+    } else if (verb == u"invoke") {
+        if (!want(1))
+            return out;
+        c.kind = Command::Invoke;
         if (!splitTarget(words[1], c, out.error))
             return out;
     } else if (verb == u"keypad") {
@@ -280,6 +265,9 @@ void Runner::run(const Command &c)
     case Command::TouchCell:
         touchCell(c);
         break;
+    case Command::Invoke:
+        invokeButton(c);
+        break;
     case Command::Keypad:
         m_keypads.enqueue({c.text, c.line});
         break;
@@ -337,7 +325,7 @@ void Runner::touchControl(const Command &c)
         fail(c.line, QStringLiteral("%1 is hidden").arg(name));
     if (!w->isEnabled())
         fail(c.line, QStringLiteral("%1 is disabled").arg(name));
-    tap(w);
+    touchinput::tap(w, touchinput::Delivery::Send);
 }
 
 void Runner::touchCell(const Command &c)
@@ -353,6 +341,20 @@ void Runner::touchCell(const Command &c)
         fail(c.line, QStringLiteral("%1 has no cell at row %2, column %3 (%4 rows, %5 columns)")
                          .arg(name).arg(c.row).arg(c.col).arg(grid->MaxRows()).arg(grid->MaxCols()));
     grid->tapCell(c.col, c.row);
+}
+
+void Runner::invokeButton(const Command &c)
+{
+    forms::Screen &s = formOf(c);
+    auto *b = qobject_cast<QAbstractButton *>(controlOf(c, s));
+    const QString name = c.form + QLatin1Char('.') + c.control;
+    if (!b)
+        fail(c.line, QStringLiteral("%1 is not a button").arg(name));
+    if (!s.isShown())
+        fail(c.line, QStringLiteral("%1 is not shown").arg(c.form));
+    if (!b->isEnabled())
+        fail(c.line, QStringLiteral("%1 is disabled").arg(name));
+    b->click();
 }
 
 void Runner::showControl(const Command &c)
@@ -486,22 +488,22 @@ void Runner::answerModal(QWidget *modal)
         const bool confirm = q.text.compare(u"OK", Qt::CaseInsensitive) == 0 || q.text.compare(u"Yes", Qt::CaseInsensitive) == 0;
         const bool cancel = q.text.compare(u"Cancel", Qt::CaseInsensitive) == 0 || q.text.compare(u"No", Qt::CaseInsensitive) == 0;
         for (QAbstractButton *b : buttons)
-            if (!chosen && (b->objectName() == q.text || captionOf(b) == q.text))
+            if (!chosen && (b->objectName() == q.text || touchinput::captionOf(b) == q.text))
                 chosen = b;
         for (QAbstractButton *b : buttons)
-            if (!chosen && ((confirm && kConfirmCaptions.contains(captionOf(b))) || (cancel && kCancelCaptions.contains(captionOf(b)))))
+            if (!chosen && ((confirm && kConfirmCaptions.contains(touchinput::captionOf(b))) || (cancel && kCancelCaptions.contains(touchinput::captionOf(b)))))
                 chosen = b;
         if (!chosen)
             fail(q.line, QStringLiteral("%1 has no button %2").arg(form, q.text));
     } else {
         // The default: the only button, else the one that cancels, else the last.
         for (QAbstractButton *b : buttons)
-            if (!chosen && kCancelCaptions.contains(captionOf(b)))
+            if (!chosen && kCancelCaptions.contains(touchinput::captionOf(b)))
                 chosen = b;
         if (buttons.size() == 1 || (!chosen && !buttons.isEmpty()))
             chosen = buttons.last();
     }
-    const QString used = chosen ? (chosen->objectName().isEmpty() ? captionOf(chosen) : chosen->objectName())
+    const QString used = chosen ? (chosen->objectName().isEmpty() ? touchinput::captionOf(chosen) : chosen->objectName())
                                 : QStringLiteral("close");
     print(QStringLiteral("MSG %1: %2 -> %3").arg(form, oneLine(text), used));
     QPointer<QWidget> guard = modal;

@@ -6,6 +6,8 @@
 //   touch FORM.CONTROL         touch a button, label or text box; FORM.CONTROL(i) for a member
 //                              of a control array
 //   touch FORM.GRID ROW COL    touch a grid cell
+//   invoke FORM.BUTTON         run the click of a button as the program runs it, also of one the
+//                              screen keeps hidden (no finger reaches it); never of a disabled one
 //   keypad TEXT | keypad -     answer the next keypad with TEXT confirmed, or cancel it
 //   answer BUTTON              answer the next message box or dialog with that button
 //   show FORM.CONTROL          print FORM.CONTROL=<caption or text>
@@ -38,7 +40,7 @@ namespace touchscript {
 
 struct Command
 {
-    enum Kind { Open, Touch, TouchCell, Keypad, Answer, Show, Grid, Wait, Fail, Drop };
+    enum Kind { Open, Touch, TouchCell, Invoke, Keypad, Answer, Show, Grid, Wait, Fail, Drop };
     Kind kind = Open;
     int line = 0;       // in the script, from 1
     QString form;
@@ -95,6 +97,7 @@ private:
     QWidget *controlOf(const Command &c, forms::Screen &screen);
     void touchControl(const Command &c);
     void touchCell(const Command &c);
+    void invokeButton(const Command &c);
     void showControl(const Command &c);
     void printGrid(const Command &c);
 

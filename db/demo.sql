@@ -33,11 +33,11 @@ INSERT INTO B_EQUIPMENT (equipment_code, equipment_name, ipaddress, ip_address, 
 SELECT e.code, e.name, coalesce(e.ip, t.terminal_ip), coalesce(e.ip, t.terminal_ip), e.process,
        coalesce(e.ip, t.terminal_ip), e.monitor
 FROM demo_terminal t,
-     (SELECT 'M01' AS code, '사출기 1호기 (850T)' AS name, NULL AS ip, 'P10' AS process, '2' AS monitor
-      UNION ALL SELECT 'M02', '사출기 2호기 (650T)', NULL, 'P10', '1'
+     (SELECT 'M01' AS code, '사출기 1호기' AS name, NULL AS ip, 'P10' AS process, '2' AS monitor
+      UNION ALL SELECT 'M02', '사출기 2호기', NULL, 'P10', '1'
       UNION ALL SELECT 'A01', '조립라인 1', NULL, 'P20', '2'
       UNION ALL SELECT 'K01', '검사포장대 1', NULL, 'P30', '1'
-      UNION ALL SELECT 'M03', '사출기 3호기 (450T)', '192.168.250.21', 'P10', '1'
+      UNION ALL SELECT 'M03', '사출기 3호기', '192.168.250.21', 'P10', '1'
       UNION ALL SELECT 'A02', '조립라인 2', '192.168.250.22', 'P20', '1') e;
 
 INSERT INTO REAL_TIME (equipment_code, bigadong, work_time)

@@ -414,6 +414,57 @@ CREATE TABLE S_PRODUCT_STORE (
 CREATE INDEX IX_S_PRODUCT_STORE_lot ON S_PRODUCT_STORE (PRODUCT_CODE, lot_no, REG_DATE, IPGO_SU, CULGO_SU);
 CREATE INDEX IX_S_PRODUCT_STORE_date ON S_PRODUCT_STORE (PRODUCT_CODE, REG_DATE);
 
+-- Receipts and issues of every (product, lot) over the whole ledger, kept by the database itself
+-- for every program that writes S_PRODUCT_STORE (on the plant's SQL Server the indexed view of
+-- db/sqlserver/lot_totals.sql). The stock of a lot up to a day is its totals less the few rows
+-- dated after that day, so the lot look-up reads the lots in stock, not the product's history.
+-- A missing lot number (NULL) is a lot of its own, as GROUP BY makes it; a (product, lot) whose
+-- last row has gone is dropped.
+CREATE TABLE S_PRODUCT_STORE_LOT (
+    PRODUCT_CODE        TEXT COLLATE SQLSERVER_CI,
+    lot_no              TEXT COLLATE SQLSERVER_CI,
+    IPGO_SU             NUMERIC NOT NULL DEFAULT 0,  -- receipts, a missing quantity counted 0
+    CULGO_SU            NUMERIC NOT NULL DEFAULT 0,  -- issues
+    STOCK               NUMERIC NOT NULL DEFAULT 0,  -- IPGO_SU - CULGO_SU
+    ROW_COUNT           INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX IX_S_PRODUCT_STORE_LOT_lot ON S_PRODUCT_STORE_LOT (PRODUCT_CODE, lot_no);
+CREATE INDEX IX_S_PRODUCT_STORE_LOT_stock ON S_PRODUCT_STORE_LOT (PRODUCT_CODE, STOCK);
+CREATE TRIGGER TR_S_PRODUCT_STORE_LOT_insert AFTER INSERT ON S_PRODUCT_STORE
+BEGIN
+    INSERT INTO S_PRODUCT_STORE_LOT (PRODUCT_CODE, lot_no)
+    SELECT NEW.PRODUCT_CODE, NEW.lot_no
+    WHERE NOT EXISTS (SELECT 1 FROM S_PRODUCT_STORE_LOT t WHERE t.PRODUCT_CODE IS NEW.PRODUCT_CODE AND t.lot_no IS NEW.lot_no);
+    UPDATE S_PRODUCT_STORE_LOT
+    SET IPGO_SU = IPGO_SU + coalesce(NEW.IPGO_SU, 0), CULGO_SU = CULGO_SU + coalesce(NEW.CULGO_SU, 0),
+        STOCK = STOCK + coalesce(NEW.IPGO_SU, 0) - coalesce(NEW.CULGO_SU, 0), ROW_COUNT = ROW_COUNT + 1
+    WHERE PRODUCT_CODE IS NEW.PRODUCT_CODE AND lot_no IS NEW.lot_no;
+END;
+CREATE TRIGGER TR_S_PRODUCT_STORE_LOT_delete AFTER DELETE ON S_PRODUCT_STORE
+BEGIN
+    UPDATE S_PRODUCT_STORE_LOT
+    SET IPGO_SU = IPGO_SU - coalesce(OLD.IPGO_SU, 0), CULGO_SU = CULGO_SU - coalesce(OLD.CULGO_SU, 0),
+        STOCK = STOCK - coalesce(OLD.IPGO_SU, 0) + coalesce(OLD.CULGO_SU, 0), ROW_COUNT = ROW_COUNT - 1
+    WHERE PRODUCT_CODE IS OLD.PRODUCT_CODE AND lot_no IS OLD.lot_no;
+    DELETE FROM S_PRODUCT_STORE_LOT WHERE PRODUCT_CODE IS OLD.PRODUCT_CODE AND lot_no IS OLD.lot_no AND ROW_COUNT <= 0;
+END;
+-- The balance shifts of a posting change only JEGO_SU and do not run this one.
+CREATE TRIGGER TR_S_PRODUCT_STORE_LOT_update AFTER UPDATE OF PRODUCT_CODE, lot_no, IPGO_SU, CULGO_SU ON S_PRODUCT_STORE
+BEGIN
+    UPDATE S_PRODUCT_STORE_LOT
+    SET IPGO_SU = IPGO_SU - coalesce(OLD.IPGO_SU, 0), CULGO_SU = CULGO_SU - coalesce(OLD.CULGO_SU, 0),
+        STOCK = STOCK - coalesce(OLD.IPGO_SU, 0) + coalesce(OLD.CULGO_SU, 0), ROW_COUNT = ROW_COUNT - 1
+    WHERE PRODUCT_CODE IS OLD.PRODUCT_CODE AND lot_no IS OLD.lot_no;
+    DELETE FROM S_PRODUCT_STORE_LOT WHERE PRODUCT_CODE IS OLD.PRODUCT_CODE AND lot_no IS OLD.lot_no AND ROW_COUNT <= 0;
+    INSERT INTO S_PRODUCT_STORE_LOT (PRODUCT_CODE, lot_no)
+    SELECT NEW.PRODUCT_CODE, NEW.lot_no
+    WHERE NOT EXISTS (SELECT 1 FROM S_PRODUCT_STORE_LOT t WHERE t.PRODUCT_CODE IS NEW.PRODUCT_CODE AND t.lot_no IS NEW.lot_no);
+    UPDATE S_PRODUCT_STORE_LOT
+    SET IPGO_SU = IPGO_SU + coalesce(NEW.IPGO_SU, 0), CULGO_SU = CULGO_SU + coalesce(NEW.CULGO_SU, 0),
+        STOCK = STOCK + coalesce(NEW.IPGO_SU, 0) - coalesce(NEW.CULGO_SU, 0), ROW_COUNT = ROW_COUNT + 1
+    WHERE PRODUCT_CODE IS NEW.PRODUCT_CODE AND lot_no IS NEW.lot_no;
+END;
+
 -- Finished-goods ledger (제품 수불), kept as S_PRODUCT_STORE is; the client writes its receipts
 -- (제품입고), shipments are issued by other programs.
 CREATE TABLE P_PRODUCT_STORE (

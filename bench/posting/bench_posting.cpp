@@ -6,7 +6,8 @@
 // its balance) as posted, against the same movement with the balance through the grouped derived
 // tables; an end with 10 components through the save procedure against the same statements run
 // bare on a connection, with its statement count; and the lot-stock look-up of one component
-// with 20, 200 and 2,000 ledger rows.
+// with 20, 200 and 2,000 ledger rows (one lot in stock): as the screen runs it, summed over the
+// ledger rows, and through the per-lot totals.
 
 #include "temp_plant.h"
 
@@ -185,12 +186,19 @@ int main(int argc, char **argv)
     gGlbl_IMIP = QStringLiteral("file:") + plant.folder();
     if (!ModDB::gfDBConnect())
         return 1;
-    std::printf("\n%-22s %12s %8s\n", "lot look-up, rows", "ms", "lots");
+    db::Connection bare;
+    bare.Open(plant.connectionText(kDb));
+    std::printf("\n%-22s %12s %12s %12s %8s\n", "lot look-up, rows", "screen ms", "summed ms", "totals ms", "lots");
     for (int size : {20, 200, 2000}) {
-        const std::vector<ComponentRow> comp = {{QStringLiteral("H%1").arg(size), Decimal(1)}};
+        const QString component = QStringLiteral("H%1").arg(size);
+        const std::vector<ComponentRow> comp = {{component, Decimal(1)}};
         size_t lots = 0;
         const double ms = medianMs(51, [&] { lots = readComponentLots(comp, kDate, QString(), false, QString()).begin()->second.inStock.size(); });
-        std::printf("%-22d %12.3f %8zu\n", size, ms, lots);
+        const QString summed = lotStockPlainSql(component, kDate);
+        const QString totals = lotStockSql(component, kDate);
+        const double summedMs = medianMs(51, [&] { bare.Execute(summed); });
+        const double totalsMs = medianMs(51, [&] { bare.Execute(totals); });
+        std::printf("%-22d %12.3f %12.3f %12.3f %8zu\n", size, ms, summedMs, totalsMs, lots);
     }
     return 0;
 }

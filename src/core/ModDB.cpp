@@ -67,6 +67,9 @@ QString connectionText()
 
 bool gfDBConnect()
 {
+    // A slow server keeps the screens painted, with the busy badge, while the connect and every
+    // later command wait on it.
+    db::setWaitPump(&forms::repaintWhileWaiting);
     forms::setWaitCursor(true);
     try {
         gGlbl_Conn = db::Connection();

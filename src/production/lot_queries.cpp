@@ -31,7 +31,7 @@ std::vector<LotStock> readPairs(const QString &sql, const QString &location)
 
 } // namespace
 
-QString lotStockSql(const QString &component, const QString &today)
+QString lotStockPlainSql(const QString &component, const QString &today)
 {
     return QStringLiteral("\nSELECT S_PS.lot_no,"
                           "\nIsNull(Sum(S_PS.ipgo_su), 0) - IsNull(Sum(S_PS.culgo_su), 0) as [재고],"
@@ -41,6 +41,37 @@ QString lotStockSql(const QString &component, const QString &today)
            + q(component) + QStringLiteral("\nAND S_PS.reg_date <= ") + q(today)
            + QStringLiteral("\nGROUP BY S_PS.lot_no"
                             "\nHaving IsNull(Sum(S_PS.ipgo_su), 0) - IsNull(Sum(S_PS.culgo_su), 0) > 0"
+                            "\nORDER BY gubun, S_PS.lot_no");
+}
+
+QString lotStockSql(const QString &component, const QString &today)
+{
+    const QString p = q(component);
+    const QString d = q(today);
+    // The lot totals hold every row, those dated after the day too: a lot's stock up to the day
+    // is its totals less its later rows. The candidates are the lots whose totals are above 0,
+    // and the lots of the later rows (their stock up to the day may be above 0 even where their
+    // totals are not); a missing lot number is a lot of its own, which IN never matches. The
+    // later rows' lots are found by their number ("STOCK + 0" keeps the stock index, which
+    // would walk every emptied lot of the component, out of that read).
+    const QString later = QStringLiteral("S_PRODUCT_STORE F WHERE F.product_code = ") + p + QStringLiteral(" AND F.reg_date > ") + d;
+    const QString totals = QStringLiteral("\nSELECT T.lot_no, T.STOCK AS qty FROM S_PRODUCT_STORE_LOT T WITH (NOEXPAND) WHERE T.PRODUCT_CODE = ") + p;
+    return QStringLiteral("\nIF OBJECT_ID(N'S_PRODUCT_STORE_LOT') IS NULL") + lotStockPlainSql(component, today)
+           + QStringLiteral("\nELSE"
+                            "\nSELECT S_PS.lot_no, Sum(S_PS.qty) as [재고],"
+                            "\nCASE WHEN S_PS.lot_no LIKE '%선진행재고%' THEN '1' ELSE '2' END as gubun"
+                            "\nFROM (")
+           + totals + QStringLiteral(" AND T.STOCK > 0")
+           + QStringLiteral("\nUNION ALL") + totals + QStringLiteral(" AND T.STOCK + 0 <= 0 AND T.lot_no IN (SELECT F.lot_no FROM ") + later
+           + QStringLiteral(")\nUNION ALL") + totals
+           + QStringLiteral(" AND T.STOCK + 0 <= 0 AND T.lot_no IS NULL AND EXISTS (SELECT 1 FROM ") + later
+           + QStringLiteral(" AND F.lot_no IS NULL)"
+                            "\nUNION ALL"
+                            "\nSELECT F.lot_no, IsNull(F.culgo_su, 0) - IsNull(F.ipgo_su, 0) FROM ")
+           + later
+           + QStringLiteral("\n) S_PS"
+                            "\nGROUP BY S_PS.lot_no"
+                            "\nHaving Sum(S_PS.qty) > 0"
                             "\nORDER BY gubun, S_PS.lot_no");
 }
 

@@ -13,7 +13,11 @@ namespace production {
 
 // Lots of a component with stock above 0 up to `today` (receipts less issues of the lot, never the
 // running balance), advance stock first, then by lot number.
+// Read through the database's own per-lot totals where it keeps them (cost in the lots in stock
+// and the rows dated after `today`), else `lotStockPlainSql`; both give the same rows.
 QString lotStockSql(const QString &component, const QString &today);
+// The same rows summed over the component's ledger rows up to `today`.
+QString lotStockPlainSql(const QString &component, const QString &today);
 // What a production record has drawn of a component per lot, the latest drawn first.
 QString drawnSql(const QString &component, const QString &opSeqSub);
 

@@ -2,6 +2,7 @@
 // lines and its exit statuses.
 
 #include "client.h"
+#include "core/decimal.h"
 #include "../support/printers.h"
 
 #include "platform/forms/screen.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 
 #include <QDir>
+#include <QHash>
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
@@ -214,6 +216,8 @@ TEST_F(NorvaTouch, ExitStatuses)
         {"hidden control", list + QStringLiteral("touch frm_S_jakupjisi_list.btnEquipment2(13)\n"), 2,
          QStringLiteral("ERR 2: frm_S_jakupjisi_list.btnEquipment2(13) is hidden")},
         {"screen not open", QStringLiteral("show frm_S_Jakup.txtPumbun\n"), 2, QStringLiteral("ERR 1: frm_S_Jakup is not open")},
+        {"invoke of what is not a button", list + QStringLiteral("invoke frm_S_jakupjisi_list.lblWC_name\n"), 2,
+         QStringLiteral("ERR 2: frm_S_jakupjisi_list.lblWC_name is not a button")},
         {"cell outside the grid", list + QStringLiteral("touch frm_S_jakupjisi_list.ss 999 1\n"), 2, QString()},
         {"unknown command, before anything runs", list + QStringLiteral("press here\n"), 2,
          QStringLiteral("ERR 2: unknown command \"press\"")},
@@ -254,6 +258,278 @@ TEST_F(NorvaTouch, TwoTerminalsRegisteringAtOnceGetDistinctOrders)
     EXPECT_EQ(int(rows.size()) - before, savedCount) << ra.lines.join(u'\n').toStdString() << rb.lines.join(u'\n').toStdString();
     EXPECT_EQ(QSet<QString>(rows.begin(), rows.end()).size(), rows.size());
     EXPECT_EQ(savedCount, 2 * kEach) << ra.lines.join(u'\n').toStdString() << rb.lines.join(u'\n').toStdString();
+}
+
+namespace {
+
+// A grid as `grid FORM.GRID` prints it: the rows after the header line that begins with
+// `firstHeader`, each cell by its header.
+QList<QHash<QString, QString>> gridRows(const QStringList &lines, const QString &firstHeader, qsizetype from = 0)
+{
+    QList<QHash<QString, QString>> out;
+    qsizetype i = from;
+    while (i < lines.size() && !lines[i].startsWith(firstHeader + QLatin1Char('\t')))
+        ++i;
+    if (i >= lines.size())
+        return out;
+    const QStringList header = lines[i].split(u'\t');
+    for (++i; i < lines.size(); ++i) {
+        const QStringList cells = lines[i].split(u'\t');
+        if (cells.size() != header.size())
+            break;
+        QHash<QString, QString> row;
+        for (qsizetype c = 0; c < cells.size(); ++c)
+            row[header[c]] = cells[c];
+        out.append(row);
+    }
+    return out;
+}
+
+qint64 number(const QString &shown)
+{
+    return QString(shown).remove(u',').toLongLong();
+}
+
+// Lot stock up to today as the look-up defines it: receipts less issues of the lot.
+const QString kLotStock = QStringLiteral(
+    "select product_code + '|' + lot_no + '|' + cast(sum(isnull(ipgo_su,0)) - sum(isnull(culgo_su,0)) as varchar(20)) as v"
+    " from S_PRODUCT_STORE where reg_date <= '%1' and product_code in ('%2') group by product_code, lot_no");
+// Ledger rows whose balance is not receipts less issues of their product up to them.
+const QString kBrokenBalances = QStringLiteral(
+    "select count(*) as v from %1 s where s.JEGO_SU <> (select sum(isnull(t.IPGO_SU,0) - isnull(t.CULGO_SU,0)) from %1 t"
+    " where t.PRODUCT_CODE = s.PRODUCT_CODE and (t.REG_DATE < s.REG_DATE or (t.REG_DATE = s.REG_DATE and t.idx <= s.idx)))");
+
+} // namespace
+
+// The main road of a terminal: log in, choose the machine, start an order, count good pieces on
+// the keypad and defects in the defect dialog (the lots are assigned on the grid), end it; the
+// database then holds the ended record and order, the issues of the grid's lots with running
+// balances, and the lot history of the produced lot.
+TEST_F(NorvaTouch, TheEndRoadPostsWhatTheGridShows)
+{
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString chooseK01 = QStringLiteral("touch frm_S_jakupjisi_list.btnEquipment(2)\n"
+                                             "touch frm_S_jakupjisi_list.btnEquipment2(0)\n");
+    const Outcome list = run(kLogin + chooseK01 + QStringLiteral("show frm_S_jakupjisi_list.btnEquipment2(0)\n"
+                                                                 "grid frm_S_jakupjisi_list.ss\n"));
+    ASSERT_EQ(list.status, 0) << list.lines.join(u'\n').toStdString();
+    ASSERT_TRUE(list.has(QStringLiteral("frm_S_jakupjisi_list.btnEquipment2(0)=검사포장대 1")));
+    const QList<QHash<QString, QString>> orders = gridRows(list.lines, QStringLiteral("작업지시번호"));
+    int row = 0;
+    for (int i = 0; i < orders.size() && !row; ++i)
+        if (orders[i].value(QStringLiteral("완료\\n여부")) == QStringLiteral("미완료"))
+            row = i + 1;
+    ASSERT_GT(row, 0) << list.lines.join(u'\n').toStdString();
+    const QString seq = orders[row - 1].value(QStringLiteral("작업번호"));
+    const QString product = orders[row - 1].value(QStringLiteral("제품코드"));
+
+    const Outcome r = run(kLogin + chooseK01
+                          + QStringLiteral("touch frm_S_jakupjisi_list.ss %1 3\n"
+                                           "touch frm_S_jakupjisi_list.btnStart\n"
+                                           "show frm_S_dayReport.lblOp_seq_sub\n"
+                                           "keypad 2090\n"
+                                           "touch frm_S_dayReport.lblOk_Cnt\n"
+                                           "keypad 10\n"                      // for the defect dialog's keypad
+                                           "touch frm_S_dayReport.lblBad_Cnt\n"
+                                           "touch frm_S_badqty.ss 1 7\n"
+                                           "touch frm_S_badqty.cmdSave\n"
+                                           "show frm_S_dayReport.lblJakup_Cnt\n"
+                                           "grid frm_S_dayReport.ss\n"
+                                           "touch frm_S_dayReport.btnEnd\n"
+                                           "grid frm_S_jakupjisi_list.ss\n")
+                              .arg(row));
+    ASSERT_EQ(r.status, 0) << r.lines.join(u'\n').toStdString() << r.err.toStdString();
+    EXPECT_TRUE(r.has(QStringLiteral("frm_S_dayReport.lblJakup_Cnt=2100"))) << r.lines.join(u'\n').toStdString();
+    EXPECT_TRUE(r.has(QStringLiteral("MSG frm_MSG_001: 저장이 완료되었습니다. -> Command14"))) << r.lines.join(u'\n').toStdString();
+    QString opSeqSub;
+    for (const QString &l : r.lines)
+        if (l.startsWith(QStringLiteral("frm_S_dayReport.lblOp_seq_sub=")))
+            opSeqSub = l.section(u'=', 1);
+    ASSERT_FALSE(opSeqSub.isEmpty());
+
+    // The grid as the end found it: every component's rows take its whole need, no lot more
+    // than its stock, a lot only once.
+    const QList<QHash<QString, QString>> lots = gridRows(r.lines, QStringLiteral("제품코드"));
+    ASSERT_FALSE(lots.isEmpty()) << r.lines.join(u'\n').toStdString();
+    QHash<QString, qint64> taken;
+    QStringList components;
+    QStringList expectedIssues;
+    QStringList expectedHistory;
+    for (const auto &l : lots) {
+        const QString component = l.value(QStringLiteral("제품코드"));
+        const QString lot = l.value(QStringLiteral("LOT NO"));
+        const qint64 qty = number(l.value(QStringLiteral("투입수량")));
+        if (!components.contains(component))
+            components << component;
+        taken[component] += qty;
+        if (lot != QStringLiteral("0"))
+            EXPECT_LE(qty, number(l.value(QStringLiteral("LOT\\n재고")))) << lot.toStdString();
+        expectedIssues << component + u'|' + lot + u'|' + QString::number(qty);
+        expectedHistory << component + u'|' + lot;
+    }
+    for (const auto &l : lots)
+        EXPECT_EQ(taken[l.value(QStringLiteral("제품코드"))], qint64(2100 * l.value(QStringLiteral("usage")).toDouble()));
+    EXPECT_GT(lots.size(), components.size());   // at least one component drawn from two rows
+    EXPECT_EQ(QSet<QString>(expectedHistory.begin(), expectedHistory.end()).size(), expectedHistory.size());
+
+    // Back on the list, the order shows finished.
+    const QList<QHash<QString, QString>> after = gridRows(r.lines, QStringLiteral("작업지시번호"), r.lines.indexOf(QStringLiteral("MSG frm_MSG_001: 저장이 완료되었습니다. -> Command14")));
+    bool shownFinished = false;
+    for (const auto &o : after)
+        shownFinished = shownFinished || (o.value(QStringLiteral("작업번호")) == seq && o.value(QStringLiteral("완료\\n여부")) == QStringLiteral("완료"));
+    EXPECT_TRUE(shownFinished) << r.lines.join(u'\n').toStdString();
+
+    EXPECT_EQ(query(QStringLiteral("select end_yn + '|' + cast(Qty as varchar) + '|' + cast(Bad_Qty as varchar) as v from B_JAKUPJISI_MASTER"
+                                   " where seq = '%1'").arg(seq)).value(1),
+              QStringLiteral("3|2090|10"));
+    const QStringList record = query(QStringLiteral("select cast(Qty as varchar) + '|' + cast(Bad_Qty as varchar) + '|' + EDATE + '|' + lot_no as v"
+                                                    " from P_SANGSAN_MASTER where Op_Seq_sub = '%1'").arg(opSeqSub));
+    ASSERT_EQ(record.size(), 2) << record.join(u'\n').toStdString();
+    const QString producedLot = record[1].section(u'|', 3);
+    EXPECT_EQ(record[1], QStringLiteral("2090|10|%1|%2").arg(today, producedLot));
+    EXPECT_TRUE(producedLot.endsWith(QStringLiteral("/A")) || producedLot.endsWith(QStringLiteral("/B"))) << producedLot.toStdString();
+
+    // The issues are the grid's rows, in its order; the produced lot is received, moved on
+    // (a finished product) and received into finished goods.
+    QStringList issues = query(QStringLiteral("select PRODUCT_CODE + '|' + lot_no + '|' + cast(CULGO_SU as varchar) as v from S_PRODUCT_STORE"
+                                              " where CULGO_NO_SUB = '%1' and CULGO_TYPE = '재공품소모' order by idx").arg(opSeqSub));
+    issues.removeFirst();
+    EXPECT_EQ(issues, expectedIssues);
+    const QStringList produced = query(QStringLiteral("select CULGO_TYPE + '|' + lot_no + '|' + cast(isnull(IPGO_SU, -CULGO_SU) as varchar) as v"
+                                                      " from S_PRODUCT_STORE where PRODUCT_CODE = '%1' and (IPGO_NO_SUB = '%2' or CULGO_NO_SUB = '%2')"
+                                                      " order by idx").arg(product, opSeqSub));
+    EXPECT_EQ(produced.mid(1), (QStringList{QStringLiteral("재공품추가|%1|2090").arg(producedLot),
+                                           QStringLiteral("제품투입|%1|-2090").arg(producedLot)}));
+    EXPECT_EQ(query(QStringLiteral("select CULGO_TYPE + '|' + lot_no + '|' + cast(IPGO_SU as varchar) as v from P_PRODUCT_STORE"
+                                   " where IPGO_NO_SUB = '%1'").arg(opSeqSub)).mid(1),
+              QStringList{QStringLiteral("제품입고|%1|2090").arg(producedLot)});
+    EXPECT_EQ(query(QStringLiteral("select cast(ipgo_su as varchar) as v from P_PRODUCT_IPGO where ipgo_no_sub = '%1'").arg(opSeqSub)).mid(1),
+              QStringList{QStringLiteral("2090")});
+
+    // The lot history links each component lot of the grid to the produced lot of this record.
+    QStringList history = query(QStringLiteral("select culgo_product_code + '|' + culgo_lot_no as v from S_LOT_HISTORY"
+                                               " where ipgo_no_sub = '%1' and lot_no = '%2' and equipment_code = 'K01'")
+                                    .arg(opSeqSub, producedLot))
+                              .mid(1);
+    history.sort();
+    expectedHistory.sort();
+    EXPECT_EQ(history, expectedHistory);
+
+    // Every balance of both ledgers is receipts less issues; the lots drawn are empty now and
+    // nothing drew beyond a lot's stock.
+    EXPECT_EQ(query(kBrokenBalances.arg(QStringLiteral("S_PRODUCT_STORE"))).value(1), QStringLiteral("0"));
+    EXPECT_EQ(query(kBrokenBalances.arg(QStringLiteral("P_PRODUCT_STORE"))).value(1), QStringLiteral("0"));
+    const QStringList stock = query(kLotStock.arg(today, components.join(QStringLiteral("','")))).mid(1);
+    for (const auto &l : lots) {
+        const QString lot = l.value(QStringLiteral("LOT NO"));
+        if (lot == QStringLiteral("0"))
+            continue;
+        const QString prefix = l.value(QStringLiteral("제품코드")) + u'|' + lot + u'|';
+        const qint64 left = number(l.value(QStringLiteral("LOT\\n재고"))) - number(l.value(QStringLiteral("투입수량")));
+        EXPECT_TRUE(stock.contains(prefix + QString::number(left))) << prefix.toStdString() << stock.join(u'\n').toStdString();
+    }
+}
+
+// The interim save of a running record through its hidden key, the record reopened from the
+// list, and its end past the mould's check count: the end posts only what came after the
+// interim save.
+TEST_F(NorvaTouch, AnInterimSaveThenTheEndPostOnlyWhatCameSince)
+{
+    const QStringList running = query(QStringLiteral("select seq as v from B_JAKUPJISI_MASTER where equipment_code = 'M01' and end_yn = '2'"));
+    ASSERT_EQ(running.size(), 2) << running.join(u'\n').toStdString();
+    const QString seq = running[1];
+    const QString key = query(QStringLiteral("select Op_Seq_sub as v from P_SANGSAN_MASTER where Seq = '%1'").arg(seq)).value(1);
+    ASSERT_FALSE(key.isEmpty());
+    const QString goodBefore = query(QStringLiteral("select cast(isnull(Qty, 0) as varchar) as v from P_SANGSAN_MASTER where Op_Seq_sub = '%1'").arg(key)).value(1);
+    ASSERT_EQ(goodBefore, QStringLiteral("0"));
+    // The list row of the running order on M01.
+    const QString reopen = QStringLiteral("touch frm_S_jakupjisi_list.btnEquipment(0)\n"
+                                          "touch frm_S_jakupjisi_list.btnEquipment2(0)\n"
+                                          "grid frm_S_jakupjisi_list.ss\n");
+    const Outcome listed = run(QStringLiteral("open frm_S_jakupjisi_list\n") + reopen);
+    const QList<QHash<QString, QString>> orders = gridRows(listed.lines, QStringLiteral("작업지시번호"));
+    int row = 0;
+    for (int i = 0; i < orders.size() && !row; ++i)
+        if (orders[i].value(QStringLiteral("작업번호")) == seq)
+            row = i + 1;
+    ASSERT_GT(row, 0) << listed.lines.join(u'\n').toStdString();
+    const QString open = reopen + QStringLiteral("touch frm_S_jakupjisi_list.ss %1 3\ntouch frm_S_jakupjisi_list.btnDayReport\n").arg(row);
+    const QString member = QStringLiteral("--member");
+
+    const Outcome interim = run(QStringLiteral("open frm_S_jakupjisi_list\n") + open
+                                    + QStringLiteral("show frm_S_dayReport.lblOp_seq_sub\n"
+                                                     "show frm_S_dayReport.lblMold_chk\n"
+                                                     "show frm_S_dayReport.lblMold_cnt\n"
+                                                     "keypad 400\n"
+                                                     "touch frm_S_dayReport.lblOk_Cnt\n"
+                                                     "grid frm_S_dayReport.ss\n"
+                                                     "invoke frm_S_dayReport.btnMiddle\n"
+                                                     "show frm_S_dayReport.lblOp_seq_sub\n"
+                                                     "touch frm_S_dayReport.btnEnd\n"          // nothing shown: nothing happens
+                                                     "touch frm_S_dayReport.btnJakupJisi\n")
+                                    + open + QStringLiteral("show frm_S_dayReport.lblOk_Cnt\n"),
+                                {member, QStringLiteral("nv001")});
+    ASSERT_EQ(interim.status, 0) << interim.lines.join(u'\n').toStdString() << interim.err.toStdString();
+    const QString saved = QStringLiteral("MSG frm_MSG_001: 저장이 완료되었습니다. -> Command14");
+    EXPECT_EQ(interim.lines.count(saved), 1) << interim.lines.join(u'\n').toStdString();
+    EXPECT_TRUE(interim.has(QStringLiteral("frm_S_dayReport.lblOp_seq_sub=%1").arg(key)));
+    EXPECT_TRUE(interim.has(QStringLiteral("frm_S_dayReport.lblOp_seq_sub=")));          // emptied by the interim save
+    EXPECT_EQ(interim.lines.value(interim.lines.size() - 1), QStringLiteral("frm_S_dayReport.lblOk_Cnt=400"));   // reloaded
+    // The demo's mould stands within the 400 shots of its check count: no warning yet, one at the end.
+    qint64 check = -1, shotsSoFar = -1;
+    for (const QString &l : interim.lines) {
+        if (l.startsWith(QStringLiteral("frm_S_dayReport.lblMold_chk=")))
+            check = number(l.section(u'=', 1));
+        if (l.startsWith(QStringLiteral("frm_S_dayReport.lblMold_cnt=")) && shotsSoFar < 0)
+            shotsSoFar = number(l.section(u'=', 1));
+    }
+    ASSERT_TRUE(shotsSoFar <= check && shotsSoFar + 400 > check) << check << " " << shotsSoFar;
+
+    // Saved so far, the order still running.
+    EXPECT_EQ(query(QStringLiteral("select end_yn as v from B_JAKUPJISI_MASTER where seq = '%1'").arg(seq)).value(1), QStringLiteral("2"));
+    const QString movements = QStringLiteral(
+        "select PRODUCT_CODE + '|' + CULGO_TYPE + '|' + cast(isnull(IPGO_SU, -CULGO_SU) as varchar) as v from S_PRODUCT_STORE"
+        " where IPGO_NO_SUB = '%1' or CULGO_NO_SUB = '%1' order by idx").arg(key);
+    const QStringList afterInterim = query(movements).mid(1);
+    QStringList expected = {QStringLiteral("SF-100|재공품추가|400")};
+    Decimal drawn;
+    for (const auto &l : gridRows(interim.lines, QStringLiteral("제품코드"))) {
+        expected << QStringLiteral("RM-PP01|재공품소모|-") + QString(l.value(QStringLiteral("투입수량"))).remove(u',');
+        drawn += *Decimal::parse(QString(l.value(QStringLiteral("투입수량"))).remove(u','));
+    }
+    EXPECT_EQ(drawn, Decimal(340));   // 400 pieces × 0.85
+    EXPECT_EQ(afterInterim, expected);
+    const QString shots = QStringLiteral("select cast(Qty as varchar) as v from B_METALLIC_COUNT where Op_Seq_sub = '%1' order by Qty desc").arg(key);
+    EXPECT_EQ(query(shots).mid(1), QStringList{QStringLiteral("400")});
+
+    // The end: 20 pieces more; the mould's shots now pass its check count, which the end shows
+    // and goes on.
+    const Outcome end = run(QStringLiteral("open frm_S_jakupjisi_list\n") + open
+                                + QStringLiteral("show frm_S_dayReport.lblMold_cnt\n"
+                                                 "keypad 420\n"
+                                                 "touch frm_S_dayReport.lblOk_Cnt\n"
+                                                 "grid frm_S_dayReport.ss\n"
+                                                 "touch frm_S_dayReport.btnEnd\n"),
+                            {member, QStringLiteral("nv001")});
+    ASSERT_EQ(end.status, 0) << end.lines.join(u'\n').toStdString() << end.err.toStdString();
+    const qsizetype warning = end.lines.indexOf(QStringLiteral("MSG frm_MSG_001: 금형점검이 필요합니다.\\n 금형타수를 확인하세요. -> Command14"));
+    EXPECT_GE(warning, 0) << end.lines.join(u'\n').toStdString();
+    EXPECT_GT(end.lines.indexOf(saved), warning);
+
+    EXPECT_EQ(query(QStringLiteral("select end_yn + '|' + cast(Qty as varchar) + '|' + cast(Bad_Qty as varchar) as v from B_JAKUPJISI_MASTER"
+                                   " where seq = '%1'").arg(seq)).value(1),
+              QStringLiteral("3|420|8"));
+    QStringList all = afterInterim;
+    all << QStringLiteral("SF-100|재공품추가|20");
+    for (const auto &l : gridRows(end.lines, QStringLiteral("제품코드")))
+        all << QStringLiteral("RM-PP01|재공품소모|-") + QString(l.value(QStringLiteral("투입수량"))).remove(u',');
+    EXPECT_EQ(query(movements).mid(1), all);
+    EXPECT_EQ(all.size(), afterInterim.size() + 2);   // 17 more of the resin, from one lot
+    EXPECT_TRUE(all.last().endsWith(QStringLiteral("|-17"))) << all.last().toStdString();
+    EXPECT_EQ(query(shots).mid(1), (QStringList{QStringLiteral("400"), QStringLiteral("20")}));
+    EXPECT_EQ(query(kBrokenBalances.arg(QStringLiteral("S_PRODUCT_STORE"))).value(1), QStringLiteral("0"));
+    EXPECT_EQ(query(QStringLiteral("select count(*) as v from S_LOT_HISTORY where ipgo_no_sub = '%1'").arg(key)).value(1),
+              QString::number(all.size() - 2));
 }
 
 // Every form name the client registers makes the screen of that name (a misspelt name would

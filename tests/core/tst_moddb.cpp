@@ -6,15 +6,25 @@
 #include "platform/system/process.h"
 
 #include "platform/forms/msgbox.h"
+#include "platform/forms/testkit.h"
 #include "platform/forms/wait.h"
 #include "../support/shared_db.h"
+#include "../support/silent_server.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 using forms::MsgBoxRecorder;
 using testing_support::TempPlant;
@@ -255,4 +265,93 @@ TEST_F(Core, ATimeOutIsToldInKoreanAndLoggedWithTheDriversText)
     const QString entry = QString::fromUtf8(log());
     EXPECT_TRUE(entry.contains(QStringLiteral("ERR NO(-2147217871) : Query timeout expired (database is locked)")));
     EXPECT_TRUE(entry.contains(QStringLiteral("ERR LOCATION : frm_S_Jakup / ") + ModFN::timeoutMessage()));
+}
+
+namespace {
+// Counts the paints of the screen and of the busy badge, and the timer ticks, that reach the
+// program while a connect waits.
+struct WaitWatch : QObject
+{
+    int screenPaints = 0, badgePaints = 0;
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint) {
+            if (o->objectName() == QLatin1String("busyIndicator"))
+                ++badgePaints;
+            else if (o->objectName() == QLatin1String("screen"))
+                ++screenPaints;
+        }
+        return false;
+    }
+};
+} // namespace
+
+// The reconnect's Retry against a plant server that takes the connection and stays silent: the
+// busy badge is drawn and the screen keeps being repainted while the connect waits, and no timer
+// of the screens runs meanwhile.
+TEST_F(Core, RetryAgainstASilentServerKeepsTheScreenPaintedWithTheBusyBadge)
+{
+    testing_support::SilentServer server(1500);   // then it hangs up, which ends the connect
+    const QString imip = gGlbl_IMIP, user = gGlbl_DBUser, pwd = gGlbl_DBPwd;
+    gGlbl_IMIP = QStringLiteral("127.0.0.1,%1").arg(server.port());
+    gGlbl_DBUser = QStringLiteral("sa");
+    gGlbl_DBPwd = QStringLiteral("x");
+    QWidget screen;
+    screen.setObjectName(QStringLiteral("screen"));
+    screen.resize(400, 300);
+    screen.show();
+    ASSERT_TRUE(forms::testkit::waitUntil([&] { return screen.windowHandle() && screen.windowHandle()->isExposed(); }));
+    int ticks = 0;
+    QTimer clock;
+    QObject::connect(&clock, &QTimer::timeout, [&] { ++ticks; });
+    clock.start(10);
+    WaitWatch watch;
+    qApp->installEventFilter(&watch);
+    boxes.answer(forms::vbRetry);
+    ModDB::gsDBReconnect();
+    qApp->removeEventFilter(&watch);
+    gGlbl_IMIP = imip;
+    gGlbl_DBUser = user;
+    gGlbl_DBPwd = pwd;
+    if (!server.accepted())
+        GTEST_SKIP() << "the FreeTDS driver is not registered as \"SQL Server\"";
+    EXPECT_GE(watch.badgePaints, 3);
+    EXPECT_GE(watch.screenPaints, 3);
+    EXPECT_EQ(ticks, 0);
+    ASSERT_EQ(boxes.count(), 3);
+    EXPECT_TRUE(boxes.boxes().at(1).text.startsWith(QStringLiteral("데이타베이스를 OPEN 할수 없습니다.\nCAUSE - ")));
+    EXPECT_EQ(boxes.boxes().at(2).text, QStringLiteral("접속실패!!! 전산실에 문의하여 주십시요..."));
+    EXPECT_FALSE(forms::waitCursor());
+}
+
+// A list that waits for another terminal's write lock on the embedded database keeps the screen
+// and the busy badge painted until the lock is given back.
+TEST_F(Core, AListWaitingForAnotherTerminalsLockKeepsTheScreenPainted)
+{
+    QWidget screen;
+    screen.setObjectName(QStringLiteral("screen"));
+    screen.resize(400, 300);
+    screen.show();
+    ASSERT_TRUE(forms::testkit::waitUntil([&] { return screen.windowHandle() && screen.windowHandle()->isExposed(); }));
+    std::atomic<bool> locked{false};
+    std::thread other([&] {
+        db::Connection terminal;
+        terminal.Open(plant.connectionText(QStringLiteral("MES_NORVA")));
+        terminal.BeginTrans();
+        terminal.Execute(QStringLiteral("UPDATE t SET name = 'other' WHERE id = 2"));
+        locked = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        terminal.CommitTrans();
+    });
+    while (!locked)
+        std::this_thread::yield();
+    WaitWatch watch;
+    qApp->installEventFilter(&watch);
+    const bool saved = ModDB::gfExecTrans(QStringLiteral("UPDATE t SET name = 'mine' WHERE id = 1"), gGlbl_Conn, QStringLiteral("frm"));
+    qApp->removeEventFilter(&watch);
+    other.join();
+    EXPECT_TRUE(saved);
+    EXPECT_GE(watch.screenPaints, 3);
+    EXPECT_GE(watch.badgePaints, 3);
+    EXPECT_EQ(boxes.count(), 0);
 }

@@ -100,6 +100,13 @@ public:
     virtual Result execute(const QString &sql) = 0;
 };
 
+// What the program's one thread does while the database layer waits on a peer (an ODBC connect
+// or command runs on a worker meanwhile): set by the screens to repaint them, and nothing else,
+// so no input is taken and no timer runs a second statement on the connection. Null: nothing.
+using WaitPump = void (*)();
+void setWaitPump(WaitPump pump);
+WaitPump waitPump();
+
 std::unique_ptr<Backend> makeSqliteBackend();
 std::unique_ptr<Backend> makeOdbcBackend();
 

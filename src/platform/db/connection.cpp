@@ -18,6 +18,20 @@ Faults &faults()
 }
 } // namespace
 
+namespace {
+WaitPump g_waitPump = nullptr;
+} // namespace
+
+void setWaitPump(WaitPump pump)
+{
+    g_waitPump = pump;
+}
+
+WaitPump waitPump()
+{
+    return g_waitPump;
+}
+
 Connection::Connection() = default;
 Connection::~Connection() = default;
 Connection::Connection(Connection &&) noexcept = default;

@@ -4,9 +4,52 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
+
 namespace db {
 
 namespace {
+
+// Runs `work`, which may wait on the server for as long as a time-out allows, on a worker thread
+// while this thread runs the wait pump every tenth of a second, so the screen stays painted. The
+// worker alone touches the ODBC handles meanwhile. Without a pump the work runs here.
+template<class Work>
+void whilePumping(Work &&work)
+{
+    const WaitPump pump = waitPump();
+    if (!pump)
+        return work();
+    std::mutex m;
+    std::condition_variable cv;
+    bool done = false;
+    std::exception_ptr failure;
+    pump();   // the busy state is on the screen before the wait begins
+    std::thread worker([&] {
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        const std::lock_guard<std::mutex> lock(m);
+        done = true;
+        cv.notify_one();
+    });
+    {
+        std::unique_lock<std::mutex> lock(m);
+        while (!cv.wait_for(lock, std::chrono::milliseconds(100), [&] { return done; })) {
+            lock.unlock();
+            pump();
+            lock.lock();
+        }
+    }
+    worker.join();
+    if (failure)
+        std::rethrow_exception(failure);
+}
 
 // The plant backend: SQL Server through unixODBC. Statements go to the server unchanged.
 // For the "SQL Server" driver (FreeTDS) the connection text is rebuilt with the port split off,
@@ -31,8 +74,11 @@ public:
         QByteArray utf8 = text.toUtf8();
         SQLCHAR out[1024];
         SQLSMALLINT outLen = 0;
-        const SQLRETURN rc = SQLDriverConnect(m_dbc, nullptr, reinterpret_cast<SQLCHAR *>(utf8.data()), SQLSMALLINT(utf8.size()),
-                                              out, sizeof out, &outLen, SQL_DRIVER_NOPROMPT);
+        SQLRETURN rc = SQL_ERROR;
+        whilePumping([&] {
+            rc = SQLDriverConnect(m_dbc, nullptr, reinterpret_cast<SQLCHAR *>(utf8.data()), SQLSMALLINT(utf8.size()), out,
+                                  sizeof out, &outLen, SQL_DRIVER_NOPROMPT);
+        });
         if (!SQL_SUCCEEDED(rc)) {
             const Error e = diagnose(SQL_HANDLE_DBC, m_dbc, true);
             close();
@@ -92,6 +138,14 @@ public:
     Result execute(const QString &sql) override
     {
         requireOpen();
+        Result result;
+        whilePumping([&] { result = run(sql); });
+        return result;
+    }
+
+private:
+    Result run(const QString &sql)
+    {
         SQLHSTMT stmt = nullptr;
         check(SQLAllocHandle(SQL_HANDLE_STMT, m_dbc, &stmt), SQL_HANDLE_DBC, m_dbc);
         struct Guard
@@ -125,7 +179,6 @@ public:
         return result;
     }
 
-private:
     static QString driverText(const ConnectionString &cs)
     {
         const QString driver = cs.value(QStringLiteral("DRIVER"));

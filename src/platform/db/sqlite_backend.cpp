@@ -208,10 +208,18 @@ private:
 
     static int onBusy(void *self, int tries)
     {
-        const Clock::time_point deadline = static_cast<SqliteBackend *>(self)->m_deadline;
+        auto *backend = static_cast<SqliteBackend *>(self);
+        const Clock::time_point deadline = backend->m_deadline;
         const Clock::time_point now = Clock::now();
         if (now >= deadline)
             return 0;
+        // A long wait for another terminal's lock keeps the screens painted.
+        if (tries == 0)
+            backend->m_lastPump = now;
+        if (const WaitPump pump = waitPump(); pump && now - backend->m_lastPump >= std::chrono::milliseconds(100)) {
+            backend->m_lastPump = now;
+            pump();
+        }
         const auto pause = std::chrono::milliseconds(tries < 5 ? 2 : tries < 20 ? 10 : 25);
         std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - now));
         return 1;
@@ -266,8 +274,11 @@ private:
             }
             const bool readOnly = sqlite3_stmt_readonly(stmt);
             sqlite3_finalize(stmt);
+            // The rows the statement itself changed, as SQL Server counts them: not those its
+            // triggers changed (sqlite3_changes64 would repeat an earlier statement's count for
+            // one that changed nothing, so it is read only when something changed).
             if (ncol == 0 && !readOnly)
-                result.rowsAffected.push_back(sqlite3_total_changes64(m_db) - before);
+                result.rowsAffected.push_back(sqlite3_total_changes64(m_db) == before ? 0 : sqlite3_changes64(m_db));
         }
     }
 
@@ -297,6 +308,7 @@ private:
     QString m_name;
     Timeouts m_timeouts;
     Clock::time_point m_deadline = Clock::time_point::max();
+    Clock::time_point m_lastPump;
 };
 
 } // namespace

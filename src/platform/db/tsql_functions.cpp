@@ -725,14 +725,12 @@ void fnText(sqlite3_context *ctx, int, sqlite3_value **argv)
     resultText(ctx, s);
 }
 
-// CAST to a whole-number type, named by the second argument (tinyint, smallint, int, bigint),
-// each with SQL Server's range.
-void fnInt(sqlite3_context *ctx, int, sqlite3_value **argv)
+// A whole number of the type `type` (tinyint, smallint, int, bigint), each with SQL Server's
+// range; a text must read as a whole number and a fraction is cut off.
+void toInt(sqlite3_context *ctx, sqlite3_value *v, const std::string &type)
 {
-    sqlite3_value *v = argv[0];
     if (isNull(v))
         return sqlite3_result_null(ctx);
-    const std::string type(textOf(argv[1]));
     qint64 low = std::numeric_limits<qint32>::min(), high = std::numeric_limits<qint32>::max();
     if (type == "bigint")
         low = std::numeric_limits<qint64>::min(), high = std::numeric_limits<qint64>::max();
@@ -743,7 +741,8 @@ void fnInt(sqlite3_context *ctx, int, sqlite3_value **argv)
     if (isText(v)) {
         const std::optional<qint64> i = textToInt(textOf(v));
         if (!i)
-            return fail(ctx, intConversionError(textOf(v)));
+            return fail(ctx, QStringLiteral("Conversion failed when converting the varchar value '%1' to data type %2.")
+                                 .arg(quoteValue(textOf(v)), QString::fromStdString(type)));
         if (*i < low || *i > high)
             return fail(ctx, QStringLiteral("The conversion of the varchar value '%1' overflowed an %2 column.")
                                  .arg(quoteValue(textOf(v)), QString::fromStdString(type)));
@@ -760,6 +759,12 @@ void fnInt(sqlite3_context *ctx, int, sqlite3_value **argv)
     if (!(d >= double(low) && d <= double(high)) || d >= 9223372036854775808.0)
         return overflow(ctx, type.c_str());
     sqlite3_result_int64(ctx, qint64(d));
+}
+
+// CAST to a whole-number type, named by the second argument.
+void fnInt(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    toInt(ctx, argv[0], std::string(textOf(argv[1])));
 }
 
 // A number as decimal digits: the value is 0.digits x 10^point. Rounding works on the digits, so
@@ -876,13 +881,12 @@ void resultDecimal(sqlite3_context *ctx, const Decimal &d)
     sqlite3_result_double(ctx, std::strtod(text.c_str(), nullptr));
 }
 
-void fnNumeric(sqlite3_context *ctx, int, sqlite3_value **argv)
+// A decimal of `precision` digits, `scale` of them after the point (rounded half away from zero);
+// a negative scale keeps the digits as they are. A text must read as a decimal number.
+void toNumeric(sqlite3_context *ctx, sqlite3_value *v, int precision, int scale)
 {
-    sqlite3_value *v = argv[0];
     if (isNull(v))
         return sqlite3_result_null(ctx);
-    const int precision = sqlite3_value_int(argv[1]);
-    const int scale = sqlite3_value_int(argv[2]);
     Decimal d;
     const char *from = "numeric";
     if (isText(v)) {
@@ -891,18 +895,29 @@ void fnNumeric(sqlite3_context *ctx, int, sqlite3_value **argv)
         d = decimalOfText(textOf(v));
         from = "varchar";
     } else if (sqlite3_value_type(v) == SQLITE_INTEGER) {
+        if (scale < 0)
+            return sqlite3_result_value(ctx, v);
         d = decimalOfText(std::to_string(sqlite3_value_int64(v)));
         from = "int";
     } else {
         const double x = sqlite3_value_double(v);
         if (!std::isfinite(x))
             return overflow(ctx, "numeric");
+        if (scale < 0)
+            return sqlite3_result_value(ctx, v);
         d = decimalOfDouble(x);
     }
-    roundDecimal(d, scale);
-    if (wholeDigits(d) > precision - scale)
-        return fail(ctx, QStringLiteral("Arithmetic overflow error converting %1 to data type numeric.").arg(QLatin1String(from)));
+    if (scale >= 0) {
+        roundDecimal(d, scale);
+        if (wholeDigits(d) > precision - scale)
+            return fail(ctx, QStringLiteral("Arithmetic overflow error converting %1 to data type numeric.").arg(QLatin1String(from)));
+    }
     resultDecimal(ctx, d);
+}
+
+void fnNumeric(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    toNumeric(ctx, argv[0], sqlite3_value_int(argv[1]), sqlite3_value_int(argv[2]));
 }
 
 // ROUND(value, places): half away from zero on the decimal digits; negative places round to
@@ -949,9 +964,9 @@ void fnTop(sqlite3_context *ctx, int, sqlite3_value **argv)
     sqlite3_result_int64(ctx, sqlite3_value_type(v) == SQLITE_INTEGER ? sqlite3_value_int64(v) : qint64(n));
 }
 
-void fnFloat(sqlite3_context *ctx, int, sqlite3_value **argv)
+// A float; a text must read as a number ('' is 0), and a value past the range fails.
+void toFloat(sqlite3_context *ctx, sqlite3_value *v)
 {
-    sqlite3_value *v = argv[0];
     if (isNull(v))
         return sqlite3_result_null(ctx);
     if (isText(v)) {
@@ -960,7 +975,124 @@ void fnFloat(sqlite3_context *ctx, int, sqlite3_value **argv)
             return fail(ctx, QStringLiteral("Error converting data type varchar to float."));
         return sqlite3_result_double(ctx, *d);
     }
-    sqlite3_result_double(ctx, sqlite3_value_double(v));
+    resultDouble(ctx, sqlite3_value_double(v));
+}
+
+void fnFloat(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    toFloat(ctx, argv[0]);
+}
+
+// --- column types -----------------------------------------------------------------------------
+
+// What SQL Server makes of a value on its way into a column, or of a text compared with one, by
+// the column's declared type: whole numbers (INT, with the range of its kind), decimals (NUMERIC
+// or DECIMAL, rounded to a declared scale), floats, or texts, which take anything.
+struct ColumnType
+{
+    enum Kind { Other, Int, Numeric, Float } kind = Other;
+    std::string intName = "int";
+    int precision = 38;
+    int scale = -1;   // -1: no scale declared, the digits are kept
+};
+
+ColumnType columnTypeOf(const char *declared)
+{
+    ColumnType t;
+    QString d = QString::fromUtf8(declared ? declared : "").toUpper();
+    d.remove(QLatin1Char(' '));
+    // The order of SQLite's own affinity rules.
+    if (d.contains(QLatin1String("INT"))) {
+        t.kind = ColumnType::Int;
+        t.intName = d.startsWith(QLatin1String("BIGINT")) || d == QLatin1String("INTEGER") ? "bigint"
+                    : d.startsWith(QLatin1String("SMALLINT"))                              ? "smallint"
+                    : d.startsWith(QLatin1String("TINYINT"))                               ? "tinyint"
+                                                                                           : "int";
+    } else if (d.contains(QLatin1String("CHAR")) || d.contains(QLatin1String("CLOB")) || d.contains(QLatin1String("TEXT"))
+               || d.contains(QLatin1String("BLOB")) || d.isEmpty()) {
+        t.kind = ColumnType::Other;
+    } else if (d.contains(QLatin1String("REAL")) || d.contains(QLatin1String("FLOA")) || d.contains(QLatin1String("DOUB"))) {
+        t.kind = ColumnType::Float;
+    } else if (d.startsWith(QLatin1String("NUMERIC")) || d.startsWith(QLatin1String("DECIMAL"))) {
+        t.kind = ColumnType::Numeric;
+        const qsizetype open = d.indexOf(QLatin1Char('('));
+        if (open > 0) {
+            const QStringList ps = d.mid(open + 1).remove(QLatin1Char(')')).split(QLatin1Char(','));
+            t.precision = ps.value(0).toInt();
+            t.scale = ps.size() > 1 ? ps.value(1).toInt() : 0;
+            if (t.precision <= 0)
+                t.precision = 18;
+        }
+    }
+    return t;
+}
+
+// The declared type of `column` of the table `table` in `schema` ("" for the plant database).
+std::optional<ColumnType> lookupColumn(sqlite3_context *ctx, sqlite3_value *schema, sqlite3_value *table,
+                                       sqlite3_value *column)
+{
+    const std::string s(textOf(schema)), t(textOf(table)), c(textOf(column));
+    const char *declared = nullptr;
+    if (sqlite3_table_column_metadata(sqlite3_context_db_handle(ctx), s.empty() ? nullptr : s.c_str(), t.c_str(),
+                                      c.c_str(), &declared, nullptr, nullptr, nullptr, nullptr)
+        != SQLITE_OK)
+        return std::nullopt;
+    return columnTypeOf(declared);
+}
+
+// `v` converted to the column's type, or SQL Server's conversion error.
+void convertTo(sqlite3_context *ctx, sqlite3_value *v, const ColumnType &t)
+{
+    if (isNull(v) || t.kind == ColumnType::Other)
+        return sqlite3_result_value(ctx, v);
+    switch (t.kind) {
+    case ColumnType::Int:   // the range of the column's kind, as CAST checks it
+        return toInt(ctx, v, t.intName);
+    case ColumnType::Numeric:
+        return toNumeric(ctx, v, t.precision, t.scale);
+    case ColumnType::Float:
+        return toFloat(ctx, v);
+    case ColumnType::Other:
+        break;
+    }
+    sqlite3_result_value(ctx, v);
+}
+
+// tsql_store(value, column, schema, table): the value an INSERT or UPDATE writes into the column.
+// The column's type is looked up once per statement.
+void fnStore(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    auto *type = static_cast<ColumnType *>(sqlite3_get_auxdata(ctx, 1));
+    if (!type) {
+        const std::optional<ColumnType> found = lookupColumn(ctx, argv[2], argv[3], argv[1]);
+        type = new ColumnType(found.value_or(ColumnType{}));
+        sqlite3_set_auxdata(ctx, 1, type, [](void *p) { delete static_cast<ColumnType *>(p); });
+        type = static_cast<ColumnType *>(sqlite3_get_auxdata(ctx, 1));
+        if (!type)
+            return sqlite3_result_error_nomem(ctx);
+    }
+    convertTo(ctx, argv[0], *type);
+}
+
+// tsql_against(text, column, schema1, table1, schema2, table2, ...): a text compared with a
+// column, converted to the type of the column in the first of the tables that has one of that
+// name (a text meeting a number column must read as a number, or the statement fails).
+void fnAgainst(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (!isText(argv[0]))
+        return sqlite3_result_value(ctx, argv[0]);
+    for (int k = 2; k + 1 < argc; k += 2)
+        if (const std::optional<ColumnType> t = lookupColumn(ctx, argv[k], argv[k + 1], argv[1]))
+            return convertTo(ctx, argv[0], *t);
+    sqlite3_result_value(ctx, argv[0]);
+}
+
+// tsql_sumarg(value, 'sum' | 'avg'): SUM and AVG take numbers only.
+void fnSumArg(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (isText(argv[0]))
+        return fail(ctx, QStringLiteral("Operand data type varchar is invalid for %1 operator.").arg(qtext(argv[1])));
+    sqlite3_result_value(ctx, argv[0]);
 }
 
 // --- dates ------------------------------------------------------------------------------------
@@ -1412,6 +1544,7 @@ void registerFunctions(sqlite3 *handle)
         {"tsql_float", 1, fnFloat},      {"tsql_datetime", 1, fnDateTime}, {"tsql_date", 1, fnDate},
         {"tsql_datestr", 4, fnDateStr},  {"tsql_datediff", 3, fnDateDiff}, {"tsql_dateadd", 3, fnDateAdd},
         {"tsql_datepart", 2, fnDatePart}, {"tsql_round", 2, fnRound},      {"tsql_top", 1, fnTop},
+        {"tsql_store", 4, fnStore},      {"tsql_against", -1, fnAgainst}, {"tsql_sumarg", 2, fnSumArg},
     };
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
     for (const Fn &f : fns)

@@ -310,9 +310,11 @@ private:
         // Locking hints only change how the plant server locks: the embedded database shares no
         // locks with readers (NOLOCK), and a writing transaction holds its write lock from its
         // start, so the rows a read inside it sees cannot change under it (UPDLOCK, HOLDLOCK,
-        // ROWLOCK).
+        // ROWLOCK). NOEXPAND makes the plant server read an indexed view from its index; the
+        // embedded database keeps such totals in a table.
         for (;;) {
-            if (!cur().is("NOLOCK") && !cur().is("UPDLOCK") && !cur().is("HOLDLOCK") && !cur().is("ROWLOCK"))
+            if (!cur().is("NOLOCK") && !cur().is("UPDLOCK") && !cur().is("HOLDLOCK") && !cur().is("ROWLOCK")
+                && !cur().is("NOEXPAND"))
                 unsupported(QStringLiteral("table hint %1").arg(cur().display()), cur().pos);
             ++m_i;
             if (!cur().isSymbol(","))

@@ -1,9 +1,13 @@
 #include "platform/db/tsql_printer.h"
 
+#include "platform/db/error.h"
 #include "platform/db/tsql.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <functional>
+#include <utility>
 
 namespace db::tsql {
 
@@ -100,6 +104,81 @@ public:
     }
 
 private:
+    // The tables whose columns an expression can name: the FROM list of each query being printed
+    // (innermost last), or the target of an UPDATE or DELETE with its FROM list.
+    struct Scope
+    {
+        const TableRef *target = nullptr;
+        const std::vector<FromItem> *from = nullptr;
+    };
+    std::vector<Scope> m_scopes;
+    const Statement *m_storeInto = nullptr;   // INSERT ... SELECT whose next query's values are stored
+
+    struct ScopeGuard
+    {
+        std::vector<Scope> &scopes;
+        ScopeGuard(std::vector<Scope> &s, Scope scope) : scopes(s) { scopes.push_back(scope); }
+        ~ScopeGuard() { scopes.pop_back(); }
+    };
+
+    static void forEachTable(const Scope &scope, const std::function<void(const TableRef &)> &fn)
+    {
+        if (scope.target)
+            fn(*scope.target);
+        if (scope.from)
+            for (const FromItem &item : *scope.from) {
+                fn(item.first);
+                for (const Join &j : item.joins)
+                    fn(j.table);
+            }
+    }
+
+    static std::string tableArgs(const TableRef &r)
+    {
+        return text(r.schema) + ", " + text(r.name);
+    }
+
+    // A text literal compared with a column goes to the runtime with the tables that may hold
+    // the column, which converts it to the column's type (or fails as SQL Server does).
+    std::string againstColumn(const Expr &column, const Expr &literal, const std::string &literalSql)
+    {
+        if (column.kind != ExprKind::Column || literal.kind != ExprKind::Literal || literal.lit != LitKind::Text
+            || m_scopes.empty() || column.names.size() > 2)
+            return literalSql;
+        std::string tables;
+        bool unknown = false;
+        if (column.names.size() == 2) {
+            const QString &q = column.names.front();
+            for (auto it = m_scopes.rbegin(); it != m_scopes.rend() && tables.empty() && !unknown; ++it)
+                forEachTable(*it, [&](const TableRef &r) {
+                    if (!tables.empty() || unknown || !same(r.alias.isEmpty() ? r.name : r.alias, q))
+                        return;
+                    if (r.derived)
+                        unknown = true;
+                    else
+                        tables = ", " + tableArgs(r);
+                });
+        } else {
+            // The innermost query first, then the queries around it, as SQL Server binds a name.
+            for (auto it = m_scopes.rbegin(); it != m_scopes.rend() && !unknown; ++it)
+                forEachTable(*it, [&](const TableRef &r) {
+                    if (r.derived)
+                        unknown = true;
+                    else
+                        tables += ", " + tableArgs(r);
+                });
+        }
+        if (unknown || tables.empty())
+            return literalSql;
+        return "tsql_against(" + literalSql + ", " + text(column.names.back()) + tables + ')';
+    }
+
+    // The value written into a column of the table: converted to the column's type at run time.
+    static std::string stored(const std::string &value, const QString &column, const TableRef &table)
+    {
+        return "tsql_store(" + value + ", " + text(column) + ", " + tableArgs(table) + ')';
+    }
+
     // --- statements -------------------------------------------------------------------------
 
     std::string insert(const Statement &s)
@@ -111,13 +190,22 @@ private:
                 out += (i ? ", " : "") + name(s.columns[i]);
             out += ')';
         }
-        if (s.select)
+        if (s.select) {
+            // The selected values are converted like VALUES where the column of each is known.
+            const bool typed = !s.columns.empty() && s.select->cores.size() == 1
+                               && s.select->cores.front().items.size() == s.columns.size()
+                               && std::none_of(s.select->cores.front().items.begin(), s.select->cores.front().items.end(),
+                                               [](const SelectItem &i) { return i.expr->kind == ExprKind::Star; });
+            m_storeInto = typed ? &s : nullptr;
             return out + ' ' + select(*s.select);
+        }
         out += " VALUES ";
         for (size_t r = 0; r < s.rows.size(); ++r) {
             out += r ? ", (" : "(";
-            for (size_t i = 0; i < s.rows[r].size(); ++i)
-                out += (i ? ", " : "") + expr(*s.rows[r][i]).sql;
+            for (size_t i = 0; i < s.rows[r].size(); ++i) {
+                const std::string v = expr(*s.rows[r][i]).sql;
+                out += (i ? ", " : "") + (i < s.columns.size() ? stored(v, s.columns[i], s.target) : v);
+            }
             out += ')';
         }
         return out;
@@ -156,10 +244,12 @@ private:
 
     std::string update(const Statement &s)
     {
+        const TableRef *target = s.from.empty() ? nullptr : findTarget(s);
+        const ScopeGuard scope(m_scopes, Scope{target ? nullptr : &s.target, &s.from});
         std::vector<std::string> columns, values;
         for (const Assignment &a : s.sets) {
             columns.push_back(name(a.column));
-            values.push_back(expr(*a.value).sql);
+            values.push_back(stored(expr(*a.value).sql, a.column, target ? *target : s.target));
         }
         auto assignments = [&] {
             std::string out;
@@ -171,7 +261,6 @@ private:
         if (s.from.empty())
             return "UPDATE " + table(s.target) + " SET " + assignments() + (where.empty() ? "" : " WHERE " + where);
 
-        const TableRef *target = findTarget(s);
         const std::string from = fromList(s.from);
         if (!target) {
             // The target is not among the FROM tables: it is joined with them, as SQLite's UPDATE FROM does.
@@ -227,6 +316,7 @@ private:
 
     std::string remove(const Statement &s)
     {
+        const ScopeGuard scope(m_scopes, Scope{s.from.empty() ? &s.target : nullptr, &s.from});
         const std::string where = s.where ? expr(*s.where).sql : std::string();
         if (s.from.empty())
             return "DELETE FROM " + table(s.target) + (where.empty() ? "" : " WHERE " + where);
@@ -248,7 +338,7 @@ private:
                 if (s.cores[i].top)
                     unsupported(QStringLiteral("TOP in a UNION"), s.cores[i].pos);
             }
-            out += core(s.cores[i]);
+            out += core(s.cores[i], s.cores.size() == 1 ? &s.orderBy : nullptr);
         }
         if (s.cores.size() > 1 && s.cores.front().top)
             unsupported(QStringLiteral("TOP in a UNION"), s.cores.front().pos);
@@ -275,8 +365,11 @@ private:
         return o.sql;
     }
 
-    std::string core(const SelectCore &c)
+    std::string core(const SelectCore &c, const std::vector<OrderItem> *orderBy)
     {
+        const Statement *into = std::exchange(m_storeInto, nullptr);
+        const ScopeGuard scope(m_scopes, Scope{nullptr, &c.from});
+        checkGrouping(c, orderBy);
         std::string out = c.distinct ? "SELECT DISTINCT " : "SELECT ";
         for (size_t i = 0; i < c.items.size(); ++i) {
             const SelectItem &item = c.items[i];
@@ -287,6 +380,11 @@ private:
                 continue;
             }
             Out o = expr(*item.expr);
+            if (into) {
+                o.sql = stored(o.sql, into->columns[i], into->target);
+                o.column = false;
+                o.type = SType::Unknown;
+            }
             out += o.sql;
             // A computed text column keeps the collation for DISTINCT, UNION, ORDER BY of its
             // alias and for the queries over a derived table.
@@ -311,10 +409,159 @@ private:
         return out;
     }
 
+    // --- grouping ---------------------------------------------------------------------------
+
+    static bool isAggregate(const Expr &e)
+    {
+        static const char *const names[] = {"COUNT", "SUM", "AVG", "MIN", "MAX"};
+        return e.kind == ExprKind::Function
+               && std::any_of(std::begin(names), std::end(names), [&](const char *n) { return e.text == QLatin1String(n); });
+    }
+
+    // Whether an expression holds an aggregate of its own query (subqueries are queries of their own).
+    static bool hasAggregate(const Expr &e)
+    {
+        if (isAggregate(e))
+            return true;
+        if (e.kind == ExprKind::Subquery || e.kind == ExprKind::Exists)
+            return false;
+        return std::any_of(e.args.begin(), e.args.end(), [](const ExprPtr &a) { return a && hasAggregate(*a); });
+    }
+
+    static bool sameColumn(const std::vector<QString> &a, const std::vector<QString> &b)
+    {
+        if (a.empty() || b.empty() || !same(a.back(), b.back()))
+            return false;
+        return a.size() == 1 || b.size() == 1 || (a.size() == b.size() && same(a[a.size() - 2], b[b.size() - 2]));
+    }
+
+    // Two expressions written alike (names in any letter case; a column with or without its table).
+    static bool sameExpr(const Expr &a, const Expr &b)
+    {
+        if (a.kind != b.kind || a.negated != b.negated || a.distinct != b.distinct || a.args.size() != b.args.size()
+            || a.sub || b.sub)
+            return false;
+        if (a.kind == ExprKind::Column)
+            return sameColumn(a.names, b.names);
+        if (a.kind == ExprKind::Literal && (a.lit != b.lit || a.text != b.text))
+            return false;
+        if (!same(a.text, b.text) || a.hasBase != b.hasBase || a.hasElse != b.hasElse || a.style != b.style
+            || a.type.kind != b.type.kind || a.type.length != b.type.length || a.type.precision != b.type.precision
+            || a.type.scale != b.type.scale || a.names.size() != b.names.size())
+            return false;
+        for (size_t i = 0; i < a.names.size(); ++i)
+            if (!same(a.names[i], b.names[i]))
+                return false;
+        for (size_t i = 0; i < a.args.size(); ++i)
+            if (!a.args[i] != !b.args[i] || (a.args[i] && !sameExpr(*a.args[i], *b.args[i])))
+                return false;
+        return true;
+    }
+
+    // The first column of `e` that is neither grouped nor inside an aggregate, or null. A column
+    // of an enclosing query is a constant here; an unqualified name inside a subquery may be one,
+    // so only a name this query certainly holds is refused.
+    const Expr *ungrouped(const Expr &e, const SelectCore &c) const
+    {
+        if (std::any_of(c.groupBy.begin(), c.groupBy.end(), [&](const ExprPtr &g) { return sameExpr(*g, e); }))
+            return nullptr;
+        switch (e.kind) {
+        case ExprKind::Column: {
+            if (e.names.size() == 1)
+                return m_scopes.size() > 1 ? nullptr : &e;
+            bool own = false;
+            forEachTable(Scope{nullptr, &c.from}, [&](const TableRef &r) {
+                own = own || same(r.alias.isEmpty() ? r.name : r.alias, e.names[e.names.size() - 2]);
+            });
+            return own ? &e : nullptr;
+        }
+        case ExprKind::Subquery:
+        case ExprKind::Exists:
+        case ExprKind::Star:
+            return nullptr;
+        default:
+            break;
+        }
+        if (isAggregate(e))
+            return nullptr;
+        if (e.kind == ExprKind::Function && !e.args.empty() && (e.text == QLatin1String("DATEDIFF")
+                                                                || e.text == QLatin1String("DATEADD")
+                                                                || e.text == QLatin1String("DATEPART"))) {
+            for (size_t i = 1; i < e.args.size(); ++i)   // the first argument names the date part
+                if (const Expr *bad = ungrouped(*e.args[i], c))
+                    return bad;
+            return nullptr;
+        }
+        for (const ExprPtr &a : e.args)
+            if (a)
+                if (const Expr *bad = ungrouped(*a, c))
+                    return bad;
+        return nullptr;
+    }
+
+    // The name SQL Server gives an ungrouped column: with its table, where the query shows which.
+    static QString columnTitle(const Expr &column, const SelectCore &c)
+    {
+        if (column.names.size() >= 2)
+            return column.names[column.names.size() - 2] + QLatin1Char('.') + column.names.back();
+        if (c.from.size() == 1 && c.from.front().joins.empty())
+            return (c.from.front().first.alias.isEmpty() ? c.from.front().first.name : c.from.front().first.alias)
+                   + QLatin1Char('.') + column.names.back();
+        return column.names.back();
+    }
+
+    // A query that groups or aggregates may show, filter on and sort by only grouped columns and
+    // aggregates (SQL Server's message 8120; 8127 for ORDER BY).
+    void checkGrouping(const SelectCore &c, const std::vector<OrderItem> *orderBy) const
+    {
+        const bool grouped = !c.groupBy.empty() || c.having
+                             || std::any_of(c.items.begin(), c.items.end(), [](const SelectItem &i) { return hasAggregate(*i.expr); });
+        if (!grouped)
+            return;
+        auto refuse = [&](const Expr &column, const char *clause) {
+            throw Error(errc::SqlError, QStringLiteral("Column '%1' is invalid in the %2 because it is not contained in either "
+                                                       "an aggregate function or the GROUP BY clause.")
+                                            .arg(columnTitle(column, c), QLatin1String(clause)));
+        };
+        for (const SelectItem &item : c.items)
+            if (const Expr *bad = ungrouped(*item.expr, c))
+                refuse(*bad, "select list");
+        if (c.having)
+            if (const Expr *bad = ungrouped(*c.having, c))
+                refuse(*bad, "HAVING clause");
+        if (!orderBy)
+            return;
+        for (const OrderItem &o : *orderBy) {
+            const Expr &e = *o.expr;
+            if (e.kind == ExprKind::Literal)
+                continue;   // a column position
+            const bool alias = e.kind == ExprKind::Column && e.names.size() == 1
+                               && std::any_of(c.items.begin(), c.items.end(), [&](const SelectItem &i) {
+                                      return i.hasAlias && same(i.alias, e.names.front());
+                                  });
+            const bool shown = std::any_of(c.items.begin(), c.items.end(), [&](const SelectItem &i) { return sameExpr(*i.expr, e); });
+            if (alias || shown)
+                continue;
+            if (const Expr *bad = ungrouped(e, c))
+                refuse(*bad, "ORDER BY clause");
+        }
+    }
+
     std::string tableRef(const TableRef &r)
     {
-        if (r.derived)
-            return '(' + select(*r.derived) + ") AS " + name(r.alias);
+        if (r.derived) {
+            // A derived table sees no columns of the query around it.
+            std::vector<Scope> outer = std::exchange(m_scopes, {});
+            std::string sql;
+            try {
+                sql = select(*r.derived);
+            } catch (...) {
+                m_scopes = std::move(outer);
+                throw;
+            }
+            m_scopes = std::move(outer);
+            return '(' + sql + ") AS " + name(r.alias);
+        }
         return table(r) + (r.alias.isEmpty() ? "" : " AS " + name(r.alias));
     }
 
@@ -343,6 +590,10 @@ private:
         case ExprKind::Literal:
             if (e.lit == LitKind::Text)
                 return {text(e.text), SType::Text};
+            if (e.lit == LitKind::Float && !std::isfinite(std::strtod(e.text.toLatin1().constData(), nullptr)))
+                syntaxError(QStringLiteral("The floating point value '%1' is out of the range of computer representation (8 bytes).")
+                                .arg(e.text),
+                            e.pos);
             return {e.text.toStdString(), SType::Number};
         case ExprKind::Null:
             return {"NULL", SType::Null};
@@ -373,14 +624,15 @@ private:
         case ExprKind::InList: {
             std::string out = '(' + collated(*e.args[0]) + (e.negated ? " NOT IN (" : " IN (");
             for (size_t i = 1; i < e.args.size(); ++i)
-                out += (i > 1 ? ", " : "") + expr(*e.args[i]).sql;
+                out += (i > 1 ? ", " : "") + againstColumn(*e.args[0], *e.args[i], expr(*e.args[i]).sql);
             return {out + "))", SType::Number};
         }
         case ExprKind::InSelect:
             return {'(' + collated(*e.args[0]) + (e.negated ? " NOT IN (" : " IN (") + select(*e.sub) + "))", SType::Number};
         case ExprKind::Between:
-            return {'(' + collated(*e.args[0]) + (e.negated ? " NOT BETWEEN " : " BETWEEN ") + expr(*e.args[1]).sql
-                        + " AND " + expr(*e.args[2]).sql + ')',
+            return {'(' + collated(*e.args[0]) + (e.negated ? " NOT BETWEEN " : " BETWEEN ")
+                        + againstColumn(*e.args[0], *e.args[1], expr(*e.args[1]).sql) + " AND "
+                        + againstColumn(*e.args[0], *e.args[2], expr(*e.args[2]).sql) + ')',
                     SType::Number};
         case ExprKind::IsNull:
             return {'(' + expr(*e.args[0]).sql + (e.negated ? " IS NOT NULL)" : " IS NULL)"), SType::Number};
@@ -482,7 +734,9 @@ private:
 
     Out compare(const Expr &e)
     {
-        const Out l = expr(*e.args[0]), r = expr(*e.args[1]);
+        Out l = expr(*e.args[0]), r = expr(*e.args[1]);
+        r.sql = againstColumn(*e.args[0], *e.args[1], r.sql);
+        l.sql = againstColumn(*e.args[1], *e.args[0], l.sql);
         std::string op = e.text.toStdString();
         if (op == "!=")
             op = "<>";
@@ -668,7 +922,10 @@ private:
         if (f == QLatin1String("SUM") || f == QLatin1String("AVG")) {
             arity(e, 1, 1);
             args();
-            return {(f == QLatin1String("SUM") ? "sum(" : "tsql_avg(") + distinct + list() + ')', SType::Number};
+            // Texts are refused: SQL Server sums and averages numbers only.
+            const std::string op = f == QLatin1String("SUM") ? "'sum'" : "'avg'";
+            const std::string arg = a[0].type == SType::Number ? a[0].sql : call("tsql_sumarg", {&a[0].sql, &op});
+            return {(f == QLatin1String("SUM") ? "sum(" : "tsql_avg(") + distinct + arg + ')', SType::Number};
         }
         if (f == QLatin1String("MAX") || f == QLatin1String("MIN")) {
             arity(e, 1, 1);

@@ -1,6 +1,7 @@
 #include "platform/forms/wait.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QPointer>
 #include <QWidget>
@@ -18,6 +19,7 @@ public:
         setAttribute(Qt::WA_NoSystemBackground);
         const int side = qBound(48, qMin(host->width(), host->height()) / 6, 160);
         setGeometry((host->width() - side) / 2, (host->height() - side) / 2, side, side);
+        m_age.start();
     }
 
 protected:
@@ -29,15 +31,20 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0, 0, 0, 150));
         p.drawRoundedRect(r, r.width() * 0.18, r.width() * 0.18);
-        // An hourglass: two triangles meeting in the middle.
+        // An hourglass: two triangles meeting in the middle, turning half a turn every two
+        // seconds while a long wait repaints it.
         const qreal w = r.width() * 0.36, h = r.height() * 0.56;
         const QPointF c = r.center();
+        p.translate(c);
+        p.rotate(double(m_age.elapsed() % 2000) * 180.0 / 2000.0);
         QPolygonF glass;
-        glass << QPointF(c.x() - w / 2, c.y() - h / 2) << QPointF(c.x() + w / 2, c.y() - h / 2)
-              << QPointF(c.x() - w / 2, c.y() + h / 2) << QPointF(c.x() + w / 2, c.y() + h / 2);
+        glass << QPointF(-w / 2, -h / 2) << QPointF(w / 2, -h / 2) << QPointF(-w / 2, h / 2) << QPointF(w / 2, h / 2);
         p.setBrush(QColor(255, 255, 255, 230));
         p.drawPolygon(glass);
     }
+
+private:
+    QElapsedTimer m_age;
 };
 
 bool g_wait = false;
@@ -86,6 +93,19 @@ void setWaitCursor(bool on)
 bool waitCursor()
 {
     return g_wait;
+}
+
+void repaintWhileWaiting()
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return;
+    // Pending update requests are the only posted events delivered; the window system's events
+    // (input, exposures) wait, so every visible window is repainted whole instead.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    const QWidgetList tops = QApplication::topLevelWidgets();
+    for (QWidget *w : tops)
+        if (w->isVisible())
+            w->repaint();
 }
 
 } // namespace forms

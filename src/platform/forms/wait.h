@@ -9,4 +9,9 @@ namespace forms {
 void setWaitCursor(bool on);
 bool waitCursor();
 
+// Repaints the visible windows, and nothing else: no input, no timers, no queued calls. The
+// database layer runs it while it waits on a slow peer (db::setWaitPump), so the busy badge
+// and the screen behind it stay drawn; the badge's hourglass turns as the wait goes on.
+void repaintWhileWaiting();
+
 } // namespace forms

@@ -190,3 +190,230 @@ FROM B_JAKUPJISI_MASTER B_JAK
 LEFT JOIN P_SANGSAN_MASTER P_SM ON P_SM.Seq = B_JAK.seq
 WHERE P_SM.idx IS NULL
 GO
+-- The posting lists of a production end: stock movements, lot history, shots, defects and downtime.
+Update S_PRODUCT_STORE
+Set Jego_Su = Jego_Su + 5
+ WHERE product_code = 'C1' And reg_date > '2024-03-15'
+GO
+INSERT INTO S_PRODUCT_STORE (IPGO_NO, IPGO_NO_SUB, PRODUCT_CODE, IPGO_SU, CULGO_TYPE, lot_no, JEGO_SU, REG_DATE, last_date, last_time, user_id)
+ SELECT '20240315001', '20240315001001', 'C1', 5, '재공품추가', 'LOT''1',
+ISNULL((SELECT TOP 1 C.JEGO_SU FROM S_PRODUCT_STORE C WITH (UPDLOCK, HOLDLOCK)
+  WHERE C.PRODUCT_CODE = 'C1' AND C.REG_DATE <= '2024-03-15'
+  ORDER BY C.REG_DATE DESC, C.idx DESC), 0) + 5,
+'2024-03-15', substring(convert(varchar, getdate(), 121),1,10), replace(convert(varchar, getdate(), 108),':',''), 'U01'
+From B_PRODUCT_MASTER AA
+ WHERE AA.PRODUCT_CODE = 'C1'
+GO
+INSERT INTO S_PRODUCT_STORE (IPGO_NO, IPGO_NO_SUB, PRODUCT_CODE, IPGO_SU, CULGO_TYPE, lot_no, JEGO_SU, REG_DATE, last_date, last_time, user_id)
+ SELECT '20240315001','20240315001001','C1',5,'재공품추가','LOT''1',isnull(C.jego_su +5, 5),'2024-03-15',substring(convert(varchar, getdate(), 121),1,10),replace(convert(varchar, getdate(), 108),':',''),'U01'
+From (  Select PRODUCT_CODE,
+Max(reg_date) As reg_date
+From S_PRODUCT_STORE
+Where reg_date <='2024-03-15'
+Group by PRODUCT_CODE) A
+Join ( Select PRODUCT_CODE,reg_date,
+Max(idx) As idx
+From S_PRODUCT_STORE
+Where reg_date <= '2024-03-15'
+Group by PRODUCT_CODE,reg_date) B On A.PRODUCT_CODE = B.PRODUCT_CODE And A.reg_date = B.reg_date
+Join S_PRODUCT_STORE C On B.idx = C.idx
+RIGHT JOIN B_PRODUCT_MASTER AA  ON A.PRODUCT_CODE = AA.PRODUCT_CODE
+ WHERE AA.PRODUCT_CODE = 'C1'
+GO
+INSERT INTO S_PRODUCT_STORE (CULGO_NO, CULGO_NO_SUB, PRODUCT_CODE, CULGO_SU, CULGO_TYPE, lot_no, JEGO_SU, REG_DATE, last_date, last_time, user_id)
+ SELECT '20240315001', '20240315001001', 'C2', 2.75, '재공품소모', 'LOT''1',
+ISNULL((SELECT TOP 1 C.JEGO_SU FROM S_PRODUCT_STORE C WITH (UPDLOCK, HOLDLOCK)
+  WHERE C.PRODUCT_CODE = 'C2' AND C.REG_DATE <= '2024-03-15'
+  ORDER BY C.REG_DATE DESC, C.idx DESC), 0) - 2.75,
+'2024-03-15', substring(convert(varchar, getdate(), 121),1,10), replace(convert(varchar, getdate(), 108),':',''), 'U01'
+From B_PRODUCT_MASTER AA
+ WHERE AA.PRODUCT_CODE = 'C2'
+GO
+INSERT INTO P_PRODUCT_STORE (IPGO_NO, IPGO_NO_SUB, PRODUCT_CODE, IPGO_SU, CULGO_TYPE, lot_no, JEGO_SU, REG_DATE, last_date, last_time, user_id)
+ SELECT '20240315001','20240315001001','FG1',6,'재공품추가','LOT''1',isnull(C.jego_su +6, 6),'2024-03-15',substring(convert(varchar, getdate(), 121),1,10),replace(convert(varchar, getdate(), 108),':',''),'U01'
+From (  Select PRODUCT_CODE,
+Max(reg_date) As reg_date
+From P_PRODUCT_STORE
+Where reg_date <='2024-03-15'
+Group by PRODUCT_CODE) A
+Join ( Select PRODUCT_CODE,reg_date,
+Max(idx) As idx
+From P_PRODUCT_STORE
+Where reg_date <= '2024-03-15'
+Group by PRODUCT_CODE,reg_date) B On A.PRODUCT_CODE = B.PRODUCT_CODE And A.reg_date = B.reg_date
+Join P_PRODUCT_STORE C On B.idx = C.idx
+RIGHT JOIN B_PRODUCT_MASTER AA  ON A.PRODUCT_CODE = AA.PRODUCT_CODE
+ WHERE AA.PRODUCT_CODE = 'FG1'
+GO
+INSERT INTO S_LOT_HISTORY
+(ipgo_no_sub
+,ipgo_product_code
+,culgo_no_sub
+,culgo_product_code
+,lot_no
+,culgo_lot_no
+,process_code
+,equipment_code
+,reg_date)
+Values
+('20240315900000','FG1','','C1','20240315/A','20240301/A','P10','M01','2024-03-15')
+GO
+UPDATE P_SM
+SET
+Qty = 10,
+Bad_Qty = 2,
+end_yn = '3'
+FROM B_JAKUPJISI_MASTER P_SM
+Where P_SM.Seq = '20240315900000'
+And P_SM.end_yn = '2'
+GO
+UPDATE P_SM
+SET
+Qty=10,
+Bad_Qty=2,
+EDATE='2024-03-15',
+ETIME='10:30',
+SDATE='2024-03-15',
+STIME='08:30',
+MIN='120',
+EMPLOYEE_SU ='2',
+employee_no ='E01',
+Last_date='2024-03-15',
+Last_time='103000',
+User_id='U01'
+FROM P_SANGSAN_MASTER P_SM
+WHERE
+P_SM.Op_seq_sub='20240315001001'
+And ISNULL(P_SM.Qty, 0) = 0
+GO
+Insert Into  B_METALLIC_COUNT
+(Op_Seq_sub, mold_no, Product_Code, Qty, jakup_Date, Last_date, Last_time, User_id)
+ Values 
+('20240315900000','MD1','FG1',12,'2024-03-15','2024-03-15','103000','U01')
+GO
+UPDATE P_SM
+SET
+lot_no ='20240315/A'
+FROM P_SANGSAN_MASTER P_SM
+WHERE
+P_SM.Op_seq_sub='20240315900000'
+GO
+delete PANLE_S_LOT_HISTORY
+where H_product_code = 'M1'
+and S_product_code ='FG1'
+and lot_no = 'L2'
+GO
+  INSERT INTO P_BIGADONG
+  (
+    Prod_No,
+    Seq,
+    Op_seq,
+    Op_seq_sub,
+    EquipMent_Code,
+    Bigadong_Code,
+    Biga_Date,
+    Sdate,
+    Stime,
+    Employee_su,
+    Bigo,
+    Last_Date,
+    Last_Time,
+    User_Id
+  )
+SELECT
+    '',
+    '',
+    '20240315001',
+    '20240315001001',
+    'M01',
+    '',
+    '2024-03-15',
+    '2024-03-15',
+    '10:00',
+    '',
+    '',
+    '2024-03-15',
+    '100000',
+    'U01'
+WHERE NOT EXISTS (SELECT idx FROM P_BIGADONG
+    WHERE equipment_code = 'M01' AND OP_SEQ_SUB = '20240315001001' AND Etime IS NULL AND Stime IS NOT NULL)
+GO
+UPDATE P_BIGADONG
+SET edate = '2024-03-15'
+    ,etime = '10:17'
+    ,min = datediff(minute,SDATE + ' ' + Stime , getdate())
+From P_BIGADONG
+WHERE equipment_code = 'M01' AND OP_SEQ_SUB = '20240315001001' AND Etime IS NULL AND Stime IS NOT NULL
+GO
+UPDATE REAL_TIME
+SET bigadong = 'TRUE',
+    work_time = getdate()
+WHERE equipment_code = 'M01'
+GO
+INSERT INTO P_BADQTY
+(Prod_No, Seq, Op_seq, Op_seq_sub, ProcessBad_code, Bad_Qty, Process_Code,
+ EquipMent_Code, Bigo, Product_code, Employee_no, Last_Date, Last_Time, User_Id)
+VALUES ('', '', '20240315001', '20240315001001', 'B3', 40000, 'P10', 'M01', 'it''s', 'FG1', 'U01', '2024-03-15', '103000', 'U01')
+GO
+    UPDATE  P_BADQTY
+    SET
+        BAD_QTY = 7,
+        BIGO = '',
+        Employee_no = 'U01',
+        User_id = 'U01',
+        last_date = '2024-03-15',
+        last_time = '103000'
+    WHERE op_seq_sub = '20240315001001'
+    and processbad_code = 'B2'
+GO
+UPDATE P_SM
+SET
+    Bad_Qty = 40007
+FROM P_SANGSAN_MASTER P_SM
+WHERE
+    P_SM.Op_seq_sub='20240315001001'
+GO
+SELECT S_PS.lot_no,
+IsNull(Sum(S_PS.ipgo_su), 0) - IsNull(Sum(S_PS.culgo_su), 0) as [재고],
+CASE WHEN S_PS.lot_no LIKE '%선진행재고%' THEN '1' ELSE '2' END as gubun
+FROM S_PRODUCT_STORE S_PS
+WHERE S_PS.product_code = 'CM1'
+AND S_PS.reg_date <= '2024-03-15'
+GROUP BY S_PS.lot_no
+Having IsNull(Sum(S_PS.ipgo_su), 0) - IsNull(Sum(S_PS.culgo_su), 0) > 0
+ORDER BY gubun, S_PS.lot_no
+GO
+SELECT  TOP 1 lot_no As lot_no
+From S_PRODUCT_STORE S_PS
+Where reg_date <= '2024-03-15' and product_code = 'M1'
+Group By S_PS.product_code, lot_no
+Having (lot_no is null and cast(Sum(IsNull(S_PS.ipgo_su, 0)) as Numeric(10,2)) - cast(Sum(IsNull(S_PS.culgo_su, 0)) as Numeric(10,2)) = 0)
+    or (cast(Sum(IsNull(S_PS.ipgo_su, 0)) as Numeric(10,2)) - cast(Sum(IsNull(S_PS.culgo_su, 0)) as Numeric(10,2)) > 0
+        and MIN(reg_date) <= '2024-03-10' and MIN(idx) < 2)
+ORDER BY MIN(reg_date), MIN(idx)
+GO
+SELECT
+    A.lot_no AS [LOT NO],
+    Isnull(A.ipgo_su,0) - Isnull(A.culgo_su,0) AS [재고],
+    B_MA.product_code AS [제품코드],
+    LEFT(A.lot_no,2) AS [LOT구분1],
+    ISNUMERIC(SUBSTRING(A.lot_no, 3, 1)) AS [LOT구분2]
+FROM B_PRODUCT_MASTER B_MA
+JOIN B_CAR B_CAR ON B_CAR.car_code = B_MA.car_code
+LEFT JOIN (
+    SELECT S_PS.product_code,
+        cast(Sum(IsNull(S_PS.ipgo_su, 0)) as Numeric(10,2)) as ipgo_su,
+        cast(Sum(IsNull(S_PS.culgo_su, 0)) as Numeric(10,2)) as culgo_su,
+        S_PS.lot_no
+    FROM S_PRODUCT_STORE S_PS
+    WHERE S_PS.reg_date <= '2024-03-15'
+    GROUP BY S_PS.product_code, S_PS.lot_no
+) A ON A.product_code = B_MA.product_code
+LEFT JOIN M_MATERIAL_IPHA m_mi ON m_mi.product_code = B_MA.product_code
+    AND m_mi.lot_no = A.lot_no
+WHERE m_mi.use_yn = 1
+  AND B_MA.product_code = 'M1'
+  AND A.lot_no IS NOT NULL
+  AND Isnull(A.ipgo_su,0) - Isnull(A.culgo_su,0) > 0
+Order By [LOT구분1],[LOT구분2]
+GO

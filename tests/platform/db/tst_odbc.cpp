@@ -1,7 +1,10 @@
 #include "platform/db/recordset.h"
 
+#include "../../support/silent_server.h"
+
 #include <gtest/gtest.h>
 
+#include <atomic>
 
 #include <QTemporaryDir>
 
@@ -54,4 +57,30 @@ TEST(Odbc, FailuresAreReadableAndAClosedPortFailsFast)
     } catch (const Error &e) {
         EXPECT_EQ(e.number(), errc::LinkLost);
     }
+}
+
+namespace {
+std::atomic<int> g_pumps{0};
+}
+
+// A server that takes the connection and stays silent holds the connect until the login time-out;
+// meanwhile the caller's thread runs the wait pump instead of sitting blocked.
+TEST(Odbc, AConnectToASilentServerEndsAtTheLoginTimeOutWhileThePumpRuns)
+{
+    testing_support::SilentServer server;
+    g_pumps = 0;
+    setWaitPump([] { ++g_pumps; });
+    Connection conn;
+    conn.ConnectionTimeout = 2;
+    try {
+        conn.Open(QStringLiteral("DRIVER={SQL Server};Server=127.0.0.1,%1;UID=sa;PWD=x; database =MES_NORVA;").arg(server.port()));
+        ADD_FAILURE() << "a silent server cannot be logged in to";
+    } catch (const Error &e) {
+        EXPECT_EQ(e.number(), errc::LinkLost);
+    }
+    setWaitPump(nullptr);
+    if (!server.accepted())
+        GTEST_SKIP() << "the FreeTDS driver is not registered as \"SQL Server\"";
+    EXPECT_GE(g_pumps.load(), 3);
+    EXPECT_EQ(conn.State(), adStateClosed);
 }

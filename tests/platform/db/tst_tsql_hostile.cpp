@@ -128,3 +128,93 @@ TEST_F(Hostile, LikeTakesTimeLinearInTextAndPattern)
         EXPECT_EQ(render(conn, q).toStdString(), c.match ? "1" : "0");
     }
 }
+
+// A value on its way into a column, and a text compared with one, is converted to the column's
+// type as SQL Server converts it, or the statement fails: never a text stored in a number column.
+// The statements run in order on one table; each answer is SQL Server's.
+TEST_F(Hostile, ValuesConvertToTheColumnsType)
+{
+    plant.exec(name(), QStringLiteral("CREATE TABLE typed (k TEXT COLLATE SQLSERVER_CI, n INT, d NUMERIC(10,2), f FLOAT,"
+                                      " q NUMERIC, t TEXT COLLATE SQLSERVER_CI)"));
+    const char *const kInt = "ERR -2147217913 Conversion failed when converting the varchar value ";
+    const char *const kNumeric = "ERR -2147217900 Error converting data type varchar to numeric.";
+    const std::string lots = std::string(kInt) + "'lots' to data type int.";
+    const struct
+    {
+        const char *sql;
+        std::string rows;
+    } cases[] = {
+        {"INSERT INTO typed (k, n) VALUES ('a', 'lots')", lots},
+        {"INSERT INTO typed (k, d) VALUES ('a', 'lots')", kNumeric},
+        {"INSERT INTO typed (k, q) VALUES ('a', '')", kNumeric},
+        {"INSERT INTO typed (k, f) VALUES ('a', 1e400)",
+         "ERR -2147217900 The floating point value '1e400' is out of the range of computer representation (8 bytes)."},
+        {"INSERT INTO typed (k, f) VALUES ('a', '1e400')", "ERR -2147217900 Error converting data type varchar to float."},
+        {"INSERT INTO typed (k, q) VALUES ('a', '1e400')", kNumeric},
+        {"INSERT INTO typed (k, n) VALUES ('a', '12.5')", std::string(kInt) + "'12.5' to data type int."},
+        {"INSERT INTO typed (k, n) VALUES ('a', 2147483648)", "ERR -2147217900 Arithmetic overflow error converting expression to data type int."},
+        {"INSERT INTO typed (k, d) VALUES ('a', 123456789)", "ERR -2147217900 Arithmetic overflow error converting int to data type numeric."},
+        {"INSERT INTO typed (k, n) SELECT 'a', 'lots'", lots},
+        {"SELECT COUNT(*) FROM typed", "0"},
+        // '' is 0 for a whole number and a float; texts that read as numbers are numbers
+        {"INSERT INTO typed (k, n, d, f, q, t) VALUES ('a', '', ' 3.456 ', '', '7', 12)", ""},
+        {"INSERT INTO typed (k, n, d, f, q, t) VALUES ('b', ' 12 ', 2, '2.5e1', 0.25, 'x'), ('c', 12.7, NULL, 1, 1, '')", ""},
+        {"SELECT k, n, d, f, q, t FROM typed ORDER BY k", "a|0|3.46|0|7|12;b|12|2|25|0.25|x;c|12|NULL|1|1|"},
+        {"UPDATE typed SET n = 'abc' WHERE k = 'a'", std::string(kInt) + "'abc' to data type int."},
+        {"UPDATE typed SET q = q + '1', d = '1.005' WHERE k = 'a'", ""},
+        {"UPDATE x SET n = '40' FROM typed x JOIN part p ON p.code = 'A1' WHERE x.k = 'b'", ""},
+        {"SELECT n, d, q FROM typed WHERE k IN ('a', 'b') ORDER BY k", "0|1.01|8;40|2|0.25"},
+        // a text compared with a number column must read as one of its type
+        {"SELECT COUNT(*) FROM item WHERE qty = 'abc'", kNumeric},
+        {"SELECT COUNT(*) FROM typed WHERE n = 'abc'", std::string(kInt) + "'abc' to data type int."},
+        {"SELECT COUNT(*) FROM item i JOIN part p ON p.code = i.code WHERE 'x' < i.qty", kNumeric},
+        {"SELECT COUNT(*) FROM item WHERE qty IN ('10', 'lots')", kNumeric},
+        {"SELECT COUNT(*) FROM item WHERE qty = '10'", "1"},
+        {"SELECT COUNT(*) FROM item WHERE qty IN ('10', '2') AND id BETWEEN '1' AND '2'", "2"},
+        {"SELECT COUNT(*) FROM typed WHERE n = ''", "1"},
+        {"SELECT COUNT(*) FROM item WHERE name = 'ABC' AND code = 'a1'", "2"},
+        {"SELECT COUNT(*) FROM item WHERE EXISTS (SELECT 1 FROM part WHERE part.code = item.code AND qty = '10')", "1"},
+        {"SELECT COUNT(*) FROM (SELECT qty AS qty FROM item) x WHERE qty = '10'", "1"},
+        // SUM and AVG take numbers only
+        {"SELECT SUM(name) FROM item", "ERR -2147217900 Operand data type varchar is invalid for sum operator."},
+        {"SELECT AVG(code) FROM item", "ERR -2147217900 Operand data type varchar is invalid for avg operator."},
+        {"SELECT SUM(qty), SUM(CAST(shift AS INT)), AVG(bad) FROM item", "12.5|1|2"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.sql) + "\n  as SQLite: " + translated(c.sql));
+        EXPECT_EQ(answer(QString::fromUtf8(c.sql), c.rows), c.rows);
+    }
+}
+
+// A query that groups or aggregates shows, filters on and sorts by grouped columns and
+// aggregates only (SQL Server's messages 8120 and 8127).
+TEST_F(Hostile, UngroupedColumnsAreRefused)
+{
+    const char *const kTail = " because it is not contained in either an aggregate function or the GROUP BY clause.";
+    auto refused = [&](const char *column, const char *clause) {
+        return std::string("ERR -2147217900 Column '") + column + "' is invalid in the " + clause + kTail;
+    };
+    const struct
+    {
+        const char *sql;
+        std::string rows;
+    } cases[] = {
+        {"SELECT code, MAX(id) FROM item", refused("item.code", "select list")},
+        {"SELECT i.name, MAX(p.name) FROM item i, part p GROUP BY i.code", refused("i.name", "select list")},
+        {"SELECT code, COUNT(*) FROM item GROUP BY code HAVING name = 'x'", refused("item.name", "HAVING clause")},
+        {"SELECT code FROM item GROUP BY code ORDER BY name", refused("item.name", "ORDER BY clause")},
+        {"SELECT * FROM (SELECT code, MAX(id) AS m FROM item) x", refused("item.code", "select list")},
+        {"SELECT code, MAX(id) FROM item GROUP BY code ORDER BY code", "A1|3;B2|2"},
+        {"SELECT I.Code, COUNT(*) AS n FROM item i GROUP BY i.code HAVING MAX(i.name) > 'a' ORDER BY n, 1", "B2|1;A1|2"},
+        {"SELECT LEFT(sdate, 4) AS y, SUM(qty) FROM item WHERE sdate IS NOT NULL GROUP BY LEFT(sdate, 4)", "2024|12"},
+        {"SELECT code + '-' + CAST(COUNT(*) AS VARCHAR), 'x', 1 FROM item GROUP BY code ORDER BY code", "A1-2|x|1;B2-1|x|1"},
+        {"SELECT i.code, (SELECT MAX(p.name) FROM part p WHERE p.code = i.code) FROM item i GROUP BY i.code ORDER BY 1",
+         "A1|볼트;B2|NULL"},
+        {"SELECT id, (SELECT COUNT(*) + i.id FROM part) FROM item i WHERE id = 2", "2|4"},
+        {"SELECT DATEDIFF(day, MIN(sdate), MAX(sdate)) FROM item", "1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.sql) + "\n  as SQLite: " + translated(c.sql));
+        EXPECT_EQ(answer(QString::fromUtf8(c.sql), c.rows), c.rows);
+    }
+}
