@@ -13,6 +13,9 @@
 //   show FORM.CONTROL          print FORM.CONTROL=<caption or text>
 //   grid FORM.GRID             print the grid, tab-separated, under its header row
 //   wait MS                    run the event loop for MS milliseconds
+//   type FORM.CONTROL TEXT     type TEXT into a text box, as a keyboard or a scanner does;
+//   type FORM.GRID ROW COL TEXT  into a grid cell, confirmed with Enter
+//   enter FORM.CONTROL         press Enter in a text box (a scanner's end of label)
 //   fail N | drop N            the Nth database command from here fails, or finds the link lost
 //                              (for fault runs; "FAULT not reached after N commands" is printed
 //                              at the end when the script ran fewer)
@@ -40,14 +43,14 @@ namespace touchscript {
 
 struct Command
 {
-    enum Kind { Open, Touch, TouchCell, Invoke, Keypad, Answer, Show, Grid, Wait, Fail, Drop };
+    enum Kind { Open, Touch, TouchCell, Invoke, Keypad, Answer, Show, Grid, Wait, Fail, Drop, Type, Enter };
     Kind kind = Open;
     int line = 0;       // in the script, from 1
     QString form;
     QString control;    // with "(i)" for a member of a control array
     int row = 0;        // TouchCell
     int col = 0;
-    QString text;       // Keypad (empty: cancel), Answer
+    QString text;       // Keypad (empty: cancel), Answer, Type (a grid's: "ROW COL TEXT")
     int ms = 0;         // Wait; Fail and Drop: which command from here, from 1
 };
 
@@ -100,6 +103,9 @@ private:
     void invokeButton(const Command &c);
     void showControl(const Command &c);
     void printGrid(const Command &c);
+    void typeText(const Command &c);
+    void typeInCell(const Command &c);
+    void pressEnter(const Command &c);
 
     int answerBox(int defaultAnswer, int buttons, const QString &title, const QString &text);
     void watchModals();

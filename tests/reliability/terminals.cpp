@@ -53,6 +53,46 @@ QStringList query(const QString &file, const QString &sql)
     return out;
 }
 
+QProcess *startIn(const QString &folder, const Terminal &t)
+{
+    auto *p = new QProcess;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("NORVA_PROGRAM_FOLDER"), folder);   // the monthly log stays with the plant
+    p->setProcessEnvironment(env);
+    QStringList args = {QStringLiteral("--dir"), folder, QStringLiteral("--db"), QStringLiteral("MES_NORVA"),
+                        QStringLiteral("--ip"), t.ip, QStringLiteral("--member"), t.member, QStringLiteral("--clock"),
+                        QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd ")) + kClock};
+    if (t.still)
+        args << QStringLiteral("--still");
+    if (t.timeout)
+        args << QStringLiteral("--timeout") << QString::number(t.timeout);
+    args << QStringLiteral("-");
+    p->start(bin(QStringLiteral("norva-touch")), args);
+    p->write(t.script.toUtf8());
+    p->closeWriteChannel();
+    return p;
+}
+
+Outcome finish(QProcess *p)
+{
+    Outcome r;
+    if (!p->waitForFinished(120000)) {
+        p->kill();
+        p->waitForFinished(5000);
+    }
+    r.status = p->exitStatus() == QProcess::NormalExit ? p->exitCode() : -1;
+    r.lines = QString::fromUtf8(p->readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    r.err = QString::fromUtf8(p->readAllStandardError());
+    delete p;
+    return r;
+}
+
+
+QProcess *start(const Plant &plant, const Terminal &t)
+{
+    return startIn(plant.folder(), t);
+}
+
 // The base plant, made once.
 const testing_support::TempPlant &base()
 {
@@ -67,7 +107,7 @@ const testing_support::TempPlant &base()
         if (!create.waitForFinished(60000) || create.exitCode() != 0)
             throw std::runtime_error("norva-db create --demo failed");
         QString sql;
-        for (int m = 0; m < 4; ++m) {
+        for (int m = 0; m <= kFaultMachine; ++m) {
             const QString code = machineCode(m), ip = machineAddress(m);
             sql += QStringLiteral(
                        "INSERT INTO B_EQUIPMENT (equipment_code, equipment_name, ipaddress, ip_address, process_code, img_ip, Monitor)"
@@ -80,6 +120,12 @@ const testing_support::TempPlant &base()
                        .arg(ip);
         }
         dir.exec(QStringLiteral("MES_NORVA"), sql);
+        // the fault and input runs' machine holds one order of today, registered as a terminal does
+        const Outcome reg = finish(startIn(dir.folder(), Terminal{machineAddress(kFaultMachine), QStringLiteral("nv001"),
+                                                                 openList() + QStringLiteral("touch frm_S_jakupjisi_list.btnJakup\n"
+                                                                                             "touch frm_S_Jakup.ss 1 2\ntouch frm_S_Jakup.cmdSave\n")}));
+        if (!reg.lines.contains(kSaved))
+            throw std::runtime_error("the fault machine's order was not registered: " + reg.text().toStdString());
     }
     return dir;
 }
@@ -88,20 +134,21 @@ const testing_support::TempPlant &base()
 
 QString machineAddress(int machine)
 {
-    return QStringLiteral("10.28.0.%1").arg(machine + 1);
+    return machine == kFaultMachine ? QStringLiteral("10.28.0.9") : QStringLiteral("10.28.0.%1").arg(machine + 1);
 }
 
 QString machineCode(int machine)
 {
-    return QStringLiteral("T%1").arg(machine + 1);
+    return machine == kFaultMachine ? QStringLiteral("F1") : QStringLiteral("T%1").arg(machine + 1);
 }
 
 Plant::Plant() : m_dir(QDir::temp().filePath(QStringLiteral("norva-plant-XXXXXX")))
 {
-    // The terminals open MES_NORVA only: the other sites' databases stay behind.
+    // The terminals open MES_NORVA only: the other sites' databases stay behind. A database keeps
+    // its latest pages in its write-ahead log beside it, which goes with it.
     const QDir from(base().folder());
     for (const QString &f : from.entryList(QDir::Files))
-        if (f == u"MES_NORVA.db" || f == u"tempdb.db")
+        if (f.startsWith(QLatin1String("MES_NORVA.db")) || f.startsWith(QLatin1String("tempdb.db")))
             QFile::copy(from.filePath(f), QDir(folder()).filePath(f));
 }
 
@@ -144,43 +191,6 @@ QStringList Outcome::step(int index) const
     return out;
 }
 
-namespace {
-
-QProcess *start(const Plant &plant, const Terminal &t)
-{
-    auto *p = new QProcess;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("NORVA_PROGRAM_FOLDER"), plant.folder());   // the monthly log stays with the plant
-    p->setProcessEnvironment(env);
-    QStringList args = {QStringLiteral("--dir"), plant.folder(), QStringLiteral("--db"), QStringLiteral("MES_NORVA"),
-                        QStringLiteral("--ip"), t.ip, QStringLiteral("--member"), t.member, QStringLiteral("--clock"),
-                        QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd ")) + kClock};
-    if (t.still)
-        args << QStringLiteral("--still");
-    if (t.timeout)
-        args << QStringLiteral("--timeout") << QString::number(t.timeout);
-    args << QStringLiteral("-");
-    p->start(bin(QStringLiteral("norva-touch")), args);
-    p->write(t.script.toUtf8());
-    p->closeWriteChannel();
-    return p;
-}
-
-Outcome finish(QProcess *p)
-{
-    Outcome r;
-    if (!p->waitForFinished(120000)) {
-        p->kill();
-        p->waitForFinished(5000);
-    }
-    r.status = p->exitStatus() == QProcess::NormalExit ? p->exitCode() : -1;
-    r.lines = QString::fromUtf8(p->readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    r.err = QString::fromUtf8(p->readAllStandardError());
-    delete p;
-    return r;
-}
-
-} // namespace
 
 QList<Outcome> runAll(const Plant &plant, const QList<Terminal> &terminals)
 {

@@ -16,8 +16,8 @@ struct sqlite3;
 
 namespace reliability {
 
-// The demo plant with four more injection machines T1..T4, each beside a terminal of its own
-// address (10.28.0.1 .. 10.28.0.4); made once per run, copied for every use.
+// The demo plant with five more injection machines, each beside a terminal of its own address;
+// made once per run, copied for every use.
 class Plant
 {
 public:
@@ -36,7 +36,10 @@ private:
     QTemporaryDir m_dir;
 };
 
-QString machineAddress(int machine);   // 0..3 -> T1..T4's terminal address
+// Machines 0..3 are T1..T4 at 10.28.0.1..4, with no orders; machine kFaultMachine is F1 at
+// 10.28.0.9, with one order of today not started, for the fault and input runs.
+constexpr int kFaultMachine = 4;
+QString machineAddress(int machine);
 QString machineCode(int machine);
 inline const QString kClock = QStringLiteral("12:00:00");   // the time every scripted run starts from
 

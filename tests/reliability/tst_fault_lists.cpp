@@ -15,13 +15,22 @@ using namespace reliability;
 
 namespace {
 
-// The roads to the lists, on machine T1 of the test plant.
+// The roads to the lists, on the test plant's fault machine.
 const QString kRegistration = openList() + QStringLiteral("touch frm_S_jakupjisi_list.btnJakup\ntouch frm_S_Jakup.ss 1 2\n");
-const QString kRegistered = kRegistration + QStringLiteral("touch frm_S_Jakup.cmdSave\n") + chooseMachine()
-                            + QStringLiteral("touch frm_S_jakupjisi_list.ss 1 1\n");
+// the machine's order of today, not started, chosen on the list
+const QString kRegistered = openList() + QStringLiteral("touch frm_S_jakupjisi_list.ss 1 1\n");
 const QString kStarted = kRegistered + QStringLiteral("touch frm_S_jakupjisi_list.btnStart\n");
 const QString kCounted = kStarted + QStringLiteral("keypad 25\ntouch frm_S_dayReport.lblOk_Cnt\n");
 const QString kInspection = kStarted + QStringLiteral("touch frm_S_dayReport.btnProcess_test\n");
+// an interim save (its button is kept hidden: the program's own click), the record opened again
+// from the list, and more pieces counted
+const QString kReopened = kCounted + QStringLiteral("invoke frm_S_dayReport.btnMiddle\n"
+                                                    "touch frm_S_dayReport.btnJakupJisi\n")
+                          + chooseMachine()
+                          + QStringLiteral("touch frm_S_jakupjisi_list.ss 1 1\n"
+                                           "touch frm_S_jakupjisi_list.btnDayReport\n"
+                                           "keypad 40\ntouch frm_S_dayReport.lblOk_Cnt\n");
+
 const QString kDone = QStringLiteral("MSG frm_MSG_001: 저장이 완료되었습니다. -> Command14");
 
 struct ListCase
@@ -42,6 +51,12 @@ QList<ListCase> lists()
          QStringLiteral("MSG frm_MSG_001: 작업취소가 완료되었습니다. -> Command14")},
         {"cancel of the running record", kStarted, QStringLiteral("answer Yes\ntouch frm_S_dayReport.btnCancel\n"),
          QStringLiteral("MSG frm_MSG_001: 작업취소가 완료되었습니다. -> Command14")},
+        // the running screen's hidden commands, run by their click as the program runs it
+        {"forced end", kStarted, QStringLiteral("invoke frm_S_dayReport.bnt_compulsion\n"),
+         QStringLiteral("MSG frm_MSG_001: 강제종료가 완료되었습니다. -> Command14")},
+        {"downtime start", kStarted, QStringLiteral("invoke frm_S_dayReport.btnBigadong_s\n"), QString()},
+        {"downtime end", kStarted + QStringLiteral("invoke frm_S_dayReport.btnBigadong_s\n"),
+         QStringLiteral("invoke frm_S_dayReport.btnBigadong_e\n"), QString()},
         {"crew", kStarted, QStringLiteral("keypad 3\ntouch frm_S_dayReport.lblJakupsu\n"), QString()},
         {"worker", kStarted + QStringLiteral("touch frm_S_dayReport.lblEmployee_name\ntouch frm_S_employee.ss 2 2\n"),
          QStringLiteral("touch frm_S_employee.cmdSave\n"), QString()},
@@ -50,6 +65,8 @@ QList<ListCase> lists()
         {"downtime minutes", kStarted + QStringLiteral("keypad 15\ntouch frm_S_dayReport.btnBigadong\ntouch frm_S_bigadong2.ss 1 6\n"),
          QStringLiteral("touch frm_S_bigadong2.cmdSave\n"), QString()},
         {"end and posting", kCounted, QStringLiteral("touch frm_S_dayReport.btnEnd\n"), kDone},
+        {"interim save", kCounted, QStringLiteral("invoke frm_S_dayReport.btnMiddle\n"), kDone},
+        {"end after an interim save", kReopened, QStringLiteral("touch frm_S_dayReport.btnEnd\n"), kDone},
         {"inspection save", kInspection, QStringLiteral("touch frm_S_jajutest.btn_Savejaju\n"), kDone},
         {"moulding conditions", kStarted + QStringLiteral("open frm_S_test\nkeypad 215\ntouch frm_S_test.lbl_cylinder(0)\n"),
          QStringLiteral("touch frm_S_test.btnSave\n"), kDone},
@@ -108,7 +125,7 @@ TEST(FaultLists, EveryListFailedAtEachCommandOrLosingItsLinkLeavesNothingHalfWri
         states.push_back(std::make_unique<State>());
         states.back()->c = c;
     }
-    const auto terminal = [](const QString &script) { return Terminal{machineAddress(0), QStringLiteral("nv001"), script}; };
+    const auto terminal = [](const QString &script) { return Terminal{machineAddress(kFaultMachine), QStringLiteral("nv001"), script}; };
 
     QList<QPair<const Plant *, Terminal>> refs;
     for (auto &st : states) {

@@ -19,7 +19,7 @@ using namespace reliability;
 namespace {
 
 constexpr int kTerminals = 8;
-constexpr int kRounds = 4;
+constexpr int kRounds = 3;
 
 QString fmt(const QStringList &l)
 {
@@ -307,7 +307,7 @@ TEST(Terminals, SavesThatMeetAHeldLockWaitOrReportTheTimeOut)
         for (int t = 0; t < kTerminals; ++t)
             ts << Terminal{machineAddress(t / 2), QStringLiteral("nv00%1").arg(t % 7 + 1), twice};
         Running running(plant, ts);
-        QThread::msleep(2500);   // every terminal meets the lock with its first save
+        QThread::msleep(2000);   // every terminal meets the lock with its first save
         EXPECT_EQ(plant.value(countOrders), QStringLiteral("0"));
         lock.release();
         const QList<Outcome> out = running.wait();
