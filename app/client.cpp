@@ -9,6 +9,7 @@
 #include "history/frm_S_Report_badqty.h"
 #include "history/frm_S_Report_bigadong.h"
 #include "history/history_frame.h"
+#include "history/tag_report.h"
 #include "inspection/frm_S_jajutest.h"
 #include "inspection/frm_S_test.h"
 #include "production/frm_MSG_003.h"
@@ -85,6 +86,7 @@ void registerScreenNames()
     registerScreenName<frm_S_Report_badqty>(QStringLiteral("frm_S_Report_badqty"), &history::openDefectHistory);
     registerScreenName<frm_S_Report_bigadong>(QStringLiteral("frm_S_Report_bigadong"), &history::openDowntimeHistory);
     registerScreenName<frm_S_Report_Sangsan>(QStringLiteral("frm_S_Report_Sangsan"), &history::openProductionHistory);
+    registerScreenName<DataReport1>(QStringLiteral("DataReport1"));
 }
 
 } // namespace

@@ -98,14 +98,18 @@ ParsedLine parseLine(const QString &raw, int number)
             return out;
         c.kind = Command::Open;
         c.form = words[1];
-    } else if (verb == u"touch") {
+    } else if (verb == u"touch" || verb == u"dbltouch") {
+        if (verb == u"dbltouch" && words.size() != 4) {
+            out.error = QStringLiteral("dbltouch takes FORM.GRID ROW COL");
+            return out;
+        }
         if (words.size() == 4) {
-            c.kind = Command::TouchCell;
+            c.kind = verb == u"dbltouch" ? Command::DoubleTouchCell : Command::TouchCell;
             bool rowOk = false, colOk = false;
             c.row = words[2].toInt(&rowOk);
             c.col = words[3].toInt(&colOk);
             if (!rowOk || !colOk) {
-                out.error = QStringLiteral("touch FORM.GRID ROW COL takes two numbers");
+                out.error = QStringLiteral("%1 FORM.GRID ROW COL takes two numbers").arg(verb);
                 return out;
             }
         } else if (want(1)) {
@@ -282,6 +286,7 @@ void Runner::run(const Command &c)
         touchControl(c);
         break;
     case Command::TouchCell:
+    case Command::DoubleTouchCell:
         touchCell(c);
         break;
     case Command::Invoke:
@@ -365,7 +370,12 @@ void Runner::touchCell(const Command &c)
     if (c.row < 1 || c.row > grid->MaxRows() || c.col < 1 || c.col > grid->MaxCols())
         fail(c.line, QStringLiteral("%1 has no cell at row %2, column %3 (%4 rows, %5 columns)")
                          .arg(name).arg(c.row).arg(c.col).arg(grid->MaxRows()).arg(grid->MaxCols()));
-    grid->tapCell(c.col, c.row);
+    if (c.kind == Command::DoubleTouchCell) {
+        grid->SetActiveCell(c.col, c.row);
+        Q_EMIT grid->DblClick(c.col, c.row);
+    } else {
+        grid->tapCell(c.col, c.row);
+    }
 }
 
 void Runner::invokeButton(const Command &c)

@@ -6,6 +6,7 @@
 //   touch FORM.CONTROL         touch a button, label or text box; FORM.CONTROL(i) for a member
 //                              of a control array
 //   touch FORM.GRID ROW COL    touch a grid cell
+//   dbltouch FORM.GRID ROW COL touch a grid cell twice in quick succession (a double touch)
 //   invoke FORM.BUTTON         run the click of a button as the program runs it, also of one the
 //                              screen keeps hidden (no finger reaches it); never of a disabled one
 //   keypad TEXT | keypad -     answer the next keypad with TEXT confirmed, or cancel it
@@ -43,12 +44,12 @@ namespace touchscript {
 
 struct Command
 {
-    enum Kind { Open, Touch, TouchCell, Invoke, Keypad, Answer, Show, Grid, Wait, Fail, Drop, Type, Enter };
+    enum Kind { Open, Touch, TouchCell, DoubleTouchCell, Invoke, Keypad, Answer, Show, Grid, Wait, Fail, Drop, Type, Enter };
     Kind kind = Open;
     int line = 0;       // in the script, from 1
     QString form;
     QString control;    // with "(i)" for a member of a control array
-    int row = 0;        // TouchCell
+    int row = 0;        // TouchCell, DoubleTouchCell
     int col = 0;
     QString text;       // Keypad (empty: cancel), Answer, Type (a grid's: "ROW COL TEXT")
     int ms = 0;         // Wait; Fail and Drop: which command from here, from 1

@@ -413,6 +413,8 @@ CREATE TABLE S_PRODUCT_STORE (
 -- the lot stock (receipts less issues per lot up to a day) is read from this index alone
 CREATE INDEX IX_S_PRODUCT_STORE_lot ON S_PRODUCT_STORE (PRODUCT_CODE, lot_no, REG_DATE, IPGO_SU, CULGO_SU);
 CREATE INDEX IX_S_PRODUCT_STORE_date ON S_PRODUCT_STORE (PRODUCT_CODE, REG_DATE);
+-- what a production record drew of a component (a lowered count gives it back to those lots)
+CREATE INDEX IX_S_PRODUCT_STORE_issue ON S_PRODUCT_STORE (CULGO_NO_SUB, PRODUCT_CODE, lot_no);
 
 -- Receipts and issues of every (product, lot) over the whole ledger, kept by the database itself
 -- for every program that writes S_PRODUCT_STORE (on the plant's SQL Server the indexed view of

@@ -41,6 +41,7 @@ Values read()
     // A relative folder lies in the program folder.
     const QString pictures = readKey(QStringLiteral("PictureFolder"), QStringLiteral("img"));
     v.pictureFolder = QDir::isAbsolutePath(pictures) ? pictures : platform::programPath(pictures);
+    v.labelPort = readKey(QStringLiteral("LabelPort"), QStringLiteral("/dev/ttyUSB0"));
     return v;
 }
 

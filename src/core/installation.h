@@ -3,8 +3,8 @@
 #include <QString>
 
 // Values of the installation that are not in the source: the plant's servers, the file-transfer
-// account, the master login code (as a salted hash) and which screen this PC opens after
-// start-up. The installer writes them into "norva-install.ini" beside the program, which the
+// account, the master login code (as a salted hash), which screen this PC opens after start-up
+// and the serial port of its box-label printer. The installer writes them into "norva-install.ini" beside the program, which the
 // program only reads; without the file the demo values apply (the embedded databases of the
 // folder "data", a web server on the loopback address).
 namespace Installation {
@@ -22,6 +22,7 @@ struct Values
     QString pictureRoot;        // folder where the installation mounts the picture file share
     EntryScreen entry = EntryScreen::StatusBoard;
     QString pictureFolder;      // this PC's own folder of part pictures ("<part number>.jpg")
+    QString labelPort;          // serial port of the box-label printer
 };
 
 QString path();                 // the file beside the program

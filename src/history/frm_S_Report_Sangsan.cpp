@@ -21,6 +21,8 @@ void frm_S_Report_Sangsan::wire(HistoryView &v)
 {
     HistoryFrame::wire(v);
     QObject::connect(v.ss, &spread::fpSpread::DblClick, this, &frm_S_Report_Sangsan::ss_DblClick);
+    QObject::connect(v.ss, &spread::fpSpread::ButtonClicked, this, &frm_S_Report_Sangsan::ss_ButtonClicked);
+    QObject::connect(v.btn_gongjung, &QAbstractButton::clicked, this, &frm_S_Report_Sangsan::btn_gongjung_Click);
 }
 
 void frm_S_Report_Sangsan::loadSteps()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "history/box_label.h"
 #include "history/history_frame.h"
 
 // The production history: the production records of one order date, chosen in the date picker,
@@ -18,6 +19,16 @@ public:
     // All processes again, without recolouring or counting.
     void lsRefresh();
 
+    // Prints the process-move ticket of the active row: two part-identification tags in the
+    // report's preview.
+    void btn_gongjung_Click();
+    // A released button cell of the box-label columns prints that kind's label of the active row.
+    void ss_ButtonClicked(int Col, int Row, int ButtonDown);
+    // Sends the box label of the active row to the label printer.
+    void lsPrintBoxLabel(boxlabel::Pack pack);
+    // The next barcode serial of a date ("yyyy-mm-dd"); empty after a logged failure.
+    QString lsBarcodeNo(const QString &date);
+
 protected:
     void wire(HistoryView &v) override;
     void loadSteps() override;
@@ -25,4 +36,7 @@ protected:
     void lsQuery() override;
     QDate processDate() override;
     void afterQuery() override { lsSum(); }
+
+private:
+    bool lvStaleCleared = false;   // this terminal's leftover buffer rows removed in this run
 };

@@ -309,7 +309,8 @@ void frm_S_jakupjisi_list::lsEquipmentButtons()
 
 void frm_S_jakupjisi_list::fillList(bool all)
 {
-    gGlbl_Sql = sql::workOrderList(all, platform::Clock::today(), ModIP::gfGetIPAddress(), lvFilterSQL);
+    gGlbl_Sql = sql::workOrderList(all, platform::Clock::today(), ModIP::gfGetIPAddress(), lvFilterSQL,
+                                   gGlbl_Conn.isEmbedded() ? sql::Phrasing::PerOrderLookUp : sql::Phrasing::AllRecordsGrouped);
     gGlbl_RowCount = spr.SetbindRS(gGlbl_Sql, kName);
     spread::fpSpread *ss = view().ss;
     const int cols = ss->MaxCols();

@@ -86,8 +86,14 @@ QString allEquipment(const QString &ip)
                   QStringLiteral("Order by equipment_code")});
 }
 
-QString workOrderList(bool all, const QDate &today, const QString &ip, const QString &filter)
+QString workOrderList(bool all, const QDate &today, const QString &ip, const QString &filter, Phrasing phrasing)
 {
+    // The greatest value of a column among the order's production records, looked up per order.
+    const bool lookUp = phrasing == Phrasing::PerOrderLookUp;
+    auto ofRecords = [](const char *column) {
+        return QStringLiteral("(SELECT MAX(%1) From P_SangSan_Master WHERE seq = B_JAK.seq)").arg(QLatin1String(column));
+    };
+    const QString crew = lookUp ? ofRecords("employee_su") : QStringLiteral("P_SM.employee_su");
     const QString t = ymd(today);
     const QString y = ymd(today.addDays(-1));
     QStringList l{
@@ -111,7 +117,7 @@ QString workOrderList(bool all, const QDate &today, const QString &ip, const QSt
     };
     if (all) {
         l += QStringLiteral("        B_JAK.QTY  + B_JAK.bad_QTY as [생산수량],");
-        l += QStringLiteral("        CASE WHEN P_SM.employee_su IS NOT NULL THEN P_SM.employee_su");
+        l += QStringLiteral("        CASE WHEN ") + crew + QStringLiteral(" IS NOT NULL THEN ") + crew;
         l += QStringLiteral("        ELSE B_JAK.employee_su END as [작업인원],");
     } else {
         l += QStringLiteral("        B_JAK.QTY + B_JAK.bad_QTY as [생산수량],");
@@ -129,16 +135,23 @@ QString workOrderList(bool all, const QDate &today, const QString &ip, const QSt
         QStringLiteral("from B_JAKUPJISI_MASTER B_JAK"),
         QStringLiteral("JOIN B_PRODUCT_MASTER B_PM On B_JAK.product_code = B_PM.product_code"),
         QStringLiteral("Join B_CAR B_C On B_PM.car_code = B_C.car_code"),
-        QStringLiteral("LEFT JOIN ("),
-        QStringLiteral("    SELECT"),
-        QStringLiteral("        Seq as seq,"),
-        QStringLiteral("        MAX(employee_no) as employee_no,"),
-        QStringLiteral("        MAX(employee_su) As employee_su"),
-        QStringLiteral("    From P_SangSan_Master"),
-        QStringLiteral("    GROUP BY seq"),
-        QStringLiteral("    ) P_SM on P_SM.seq = B_JAK.seq"),
-        QStringLiteral("left Join B_EMPLOYEE B_EM On B_EM.EMPLOYEE_NO = B_JAK.EMPLOYEE_NO"),
-        QStringLiteral("left Join B_EMPLOYEE B_EM2 On B_EM2.EMPLOYEE_NO = P_SM.EMPLOYEE_NO"),
+    };
+    if (!lookUp) {
+        l += {
+            QStringLiteral("LEFT JOIN ("),
+            QStringLiteral("    SELECT"),
+            QStringLiteral("        Seq as seq,"),
+            QStringLiteral("        MAX(employee_no) as employee_no,"),
+            QStringLiteral("        MAX(employee_su) As employee_su"),
+            QStringLiteral("    From P_SangSan_Master"),
+            QStringLiteral("    GROUP BY seq"),
+            QStringLiteral("    ) P_SM on P_SM.seq = B_JAK.seq"),
+        };
+    }
+    l += QStringLiteral("left Join B_EMPLOYEE B_EM On B_EM.EMPLOYEE_NO = B_JAK.EMPLOYEE_NO");
+    l += QStringLiteral("left Join B_EMPLOYEE B_EM2 On B_EM2.EMPLOYEE_NO = ")
+         + (lookUp ? ofRecords("employee_no") : QStringLiteral("P_SM.EMPLOYEE_NO"));
+    l += {
         QStringLiteral("left Join B_PALETTE B_PAL On B_JAK.palette_code = B_PAL.palette_code"),
         QStringLiteral("left Join B_PROCESS B_PR On B_JAK.process_code = B_PR.process_code"),
         QStringLiteral("Join B_EQUIPMENT B_E On B_E.equipment_code = B_JAK.equipment_code"),

@@ -26,10 +26,18 @@ QString equipmentOfRow(const QString &ip, const QString &processCode, const QStr
 // Every equipment of this PC by its second address column (the bank fill no event uses).
 QString allEquipment(const QString &ip);
 
+// How the list query reaches the order's production records (their greatest worker and crew
+// size). AllRecordsGrouped is the query as the plant server is sent it: a derived table of every
+// production record grouped by seq. PerOrderLookUp gives the same rows with a look-up of the
+// listed order's own records in place of each use of that table; the embedded database would
+// otherwise group the whole history at every refresh.
+enum class Phrasing { AllRecordsGrouped, PerOrderLookUp };
+
 // The list query. `all` is the refresh's form, which takes the crew size of the order's
 // production records; otherwise the order's own crew size. `filter` is the condition lines
 // that narrow the list ("" for none).
-QString workOrderList(bool all, const QDate &today, const QString &ip, const QString &filter);
+QString workOrderList(bool all, const QDate &today, const QString &ip, const QString &filter,
+                      Phrasing phrasing = Phrasing::AllRecordsGrouped);
 
 // The condition lines of a process touch (also the process condition handed to the running-work
 // screen) and of an equipment touch (process "" narrows by the equipment alone).

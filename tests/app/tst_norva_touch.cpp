@@ -12,10 +12,17 @@
 #include <QApplication>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
 
 namespace {
 
@@ -260,6 +267,69 @@ TEST_F(NorvaTouch, TwoTerminalsRegisteringAtOnceGetDistinctOrders)
     EXPECT_EQ(savedCount, 2 * kEach) << ra.lines.join(u'\n').toStdString() << rb.lines.join(u'\n').toStdString();
 }
 
+// The production history's printing as the operator walks it: the ticket of a finished record
+// in the report's preview, then a large-pack box label whose count is typed on the keypad, sent
+// to a label printer that a pseudo-terminal stands for.
+TEST_F(NorvaTouch, ProductionHistoryPrintsTicketAndBoxLabel)
+{
+    const Outcome list = run(QStringLiteral("open frm_S_Report_Sangsan\ngrid frm_S_Report_Sangsan.ss\n"));
+    ASSERT_EQ(list.status, 0) << list.lines.join(u'\n').toStdString();
+    // The first finished record: it has an end date, the grid's last column.
+    int row = 0;
+    QString key;
+    for (qsizetype i = 1; i < list.lines.size() && row == 0; ++i) {
+        const QStringList cells = list.lines[i].split(u'\t');
+        if (!cells.last().isEmpty()) {
+            row = int(i);
+            key = cells.value(1);
+        }
+    }
+    ASSERT_GT(row, 0) << list.lines.join(u'\n').toStdString();
+
+    int master = -1, slave = -1;
+    char name[128] = {};
+    ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
+    termios t{};
+    tcgetattr(slave, &t);
+    cfmakeraw(&t);
+    tcsetattr(slave, TCSANOW, &t);
+    QFile ini(dir.filePath(QStringLiteral("norva-install.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[INSTALL]\r\nLabelPort=" + QByteArray(name) + "\r\n");
+    ini.close();
+
+    const QString r = QString::number(row);
+    const Outcome out = run(QStringLiteral("open frm_S_Report_Sangsan\n"
+                                           "touch frm_S_Report_Sangsan.ss %1 1\n"
+                                           "touch frm_S_Report_Sangsan.btn_gongjung\n"
+                                           "show DataReport1.lblPages\n"
+                                           "answer Print\n"
+                                           "touch DataReport1.cmdPrint\n"
+                                           "touch DataReport1.cmdClose\n"
+                                           "keypad 2\n"
+                                           "dbltouch frm_S_Report_Sangsan.ss %1 18\n"
+                                           "touch frm_S_Report_Sangsan.ss %1 19\n")
+                                .arg(r));
+    EXPECT_EQ(out.status, 0) << out.lines.join(u'\n').toStdString() << out.err.toStdString();
+    EXPECT_TRUE(out.has(QStringLiteral("DataReport1.lblPages=1 / 1 쪽"))) << out.lines.join(u'\n').toStdString();
+    EXPECT_EQ(query(QStringLiteral("select idx from S_DATAREPORT1")).size(), 1);   // its header row only
+    // Without a printer the print dialog offers a PDF file in the folder "report".
+    const QStringList printed = QDir(dir.filePath(QStringLiteral("report"))).entryList({QStringLiteral("DataReport1_*.pdf")});
+    ASSERT_EQ(printed.size(), 1) << out.lines.join(u'\n').toStdString();
+    EXPECT_GT(QFileInfo(QDir(dir.filePath(QStringLiteral("report"))).filePath(printed[0])).size(), 1000);
+
+    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+    QByteArray bytes;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(master, buf, sizeof buf)) > 0;)
+        bytes.append(buf, n);
+    ::close(master);
+    ::close(slave);
+    EXPECT_TRUE(bytes.startsWith("\x10" "CT~~CD,~CC^~CT~^XA~TA000")) << bytes.left(80).toStdString();
+    EXPECT_TRUE(bytes.contains("^BY4,3,92^FT230,380^BCN,,N,N^FD>;" + key.toLatin1() + "^FS")) << bytes.toStdString();
+    EXPECT_TRUE(bytes.endsWith("^PQ2,0,1,Y^XZ")) << bytes.right(40).toStdString();
+}
+
 namespace {
 
 // A grid as `grid FORM.GRID` prints it: the rows after the header line that begins with
@@ -335,11 +405,13 @@ TEST_F(NorvaTouch, TheEndRoadPostsWhatTheGridShows)
                                            "touch frm_S_badqty.cmdSave\n"
                                            "show frm_S_dayReport.lblJakup_Cnt\n"
                                            "grid frm_S_dayReport.ss\n"
+                                           "invoke frm_S_dayReport.btnMiddle\n"   // a finished product: refused
                                            "touch frm_S_dayReport.btnEnd\n"
                                            "grid frm_S_jakupjisi_list.ss\n")
                               .arg(row));
     ASSERT_EQ(r.status, 0) << r.lines.join(u'\n').toStdString() << r.err.toStdString();
     EXPECT_TRUE(r.has(QStringLiteral("frm_S_dayReport.lblJakup_Cnt=2100"))) << r.lines.join(u'\n').toStdString();
+    EXPECT_TRUE(r.has(QStringLiteral("MSG frm_MSG_001: 완제품 중간저장불가. -> Command14"))) << r.lines.join(u'\n').toStdString();
     EXPECT_TRUE(r.has(QStringLiteral("MSG frm_MSG_001: 저장이 완료되었습니다. -> Command14"))) << r.lines.join(u'\n').toStdString();
     QString opSeqSub;
     for (const QString &l : r.lines)

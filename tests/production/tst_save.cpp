@@ -289,4 +289,8 @@ TEST_F(PostingTest, TwoTerminalsEndingAtOnceKeepTheBalancesTrue)
     EXPECT_EQ(rows(check, QStringLiteral("SELECT COUNT(*), SUM(CULGO_SU) FROM S_PRODUCT_STORE WHERE PRODUCT_CODE = 'C1'"
                                          " AND CULGO_TYPE = '재공품소모' AND CULGO_NO_SUB IS NOT NULL")),
               QStringList{QStringLiteral("%1|%2").arg(4 * ends).arg(24 * ends)});
+    // and the per-lot totals the lot look-up reads are those of the ledger
+    EXPECT_EQ(rows(check, QStringLiteral("SELECT PRODUCT_CODE, lot_no, STOCK, ROW_COUNT FROM S_PRODUCT_STORE_LOT ORDER BY PRODUCT_CODE, lot_no")),
+              rows(check, QStringLiteral("SELECT PRODUCT_CODE, lot_no, Sum(IsNull(IPGO_SU, 0)) - Sum(IsNull(CULGO_SU, 0)), Count(*)"
+                                         " FROM S_PRODUCT_STORE GROUP BY PRODUCT_CODE, lot_no ORDER BY PRODUCT_CODE, lot_no")));
 }

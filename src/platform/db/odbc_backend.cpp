@@ -14,9 +14,10 @@ namespace db {
 
 namespace {
 
-// Runs `work`, which may wait on the server for as long as a time-out allows, on a worker thread
-// while this thread runs the wait pump every tenth of a second, so the screen stays painted. The
-// worker alone touches the ODBC handles meanwhile. Without a pump the work runs here.
+// Runs `work`, which may wait on the server for as long as a time-out allows (the connect and
+// every later call that talks to the server), on a worker thread while this thread runs the wait
+// pump every tenth of a second, so the screen stays painted. The worker alone touches the ODBC
+// handles meanwhile. Without a pump the work runs here.
 template<class Work>
 void whilePumping(Work &&work)
 {
@@ -112,7 +113,8 @@ public:
     {
         requireOpen();
         QByteArray utf8 = name.toUtf8();
-        const SQLRETURN rc = SQLSetConnectAttr(m_dbc, SQL_ATTR_CURRENT_CATALOG, utf8.data(), SQLINTEGER(utf8.size()));
+        SQLRETURN rc = SQL_ERROR;
+        whilePumping([&] { rc = SQLSetConnectAttr(m_dbc, SQL_ATTR_CURRENT_CATALOG, utf8.data(), SQLINTEGER(utf8.size())); });
         if (!SQL_SUCCEEDED(rc)) {
             Error e = diagnose(SQL_HANDLE_DBC, m_dbc, false);
             // Drivers of single-file databases know no catalogs; the database stays the one opened.
@@ -127,7 +129,9 @@ public:
     void begin() override
     {
         requireOpen();
-        check(SQLSetConnectAttr(m_dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0), SQL_HANDLE_DBC, m_dbc);
+        SQLRETURN rc = SQL_ERROR;
+        whilePumping([&] { rc = SQLSetConnectAttr(m_dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0); });
+        check(rc, SQL_HANDLE_DBC, m_dbc);
         m_inTransaction = true;
     }
 
@@ -216,8 +220,11 @@ private:
     {
         requireOpen();
         m_inTransaction = false;
-        const SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, m_dbc, how);
-        SQLSetConnectAttr(m_dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+        SQLRETURN rc = SQL_ERROR;
+        whilePumping([&] {
+            rc = SQLEndTran(SQL_HANDLE_DBC, m_dbc, how);
+            SQLSetConnectAttr(m_dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+        });
         check(rc, SQL_HANDLE_DBC, m_dbc);
     }
 

@@ -34,13 +34,48 @@ struct Token
     QString text;          // word, name or string content, number digits, symbol
     bool national = false; // N'...'
     Pos pos;
+    int literal = -1;      // String, Number: its number among the literals of the text, from 0
+    char key[16] = {};     // Word: its letters in upper case when it is ASCII and short; Symbol: the symbol
+    qsizetype start = 0;   // String, Number: where it stands in the text (a string from its quote)
+    qsizetype end = 0;
 
-    bool is(const char *keyword) const;     // a bare word equal to keyword, any case
-    bool isSymbol(const char *symbol) const;
-    QString display() const;                // the token as written, for messages
+    mutable signed char reserved = -1;       // Word: whether the parser reserves it, once it has asked
+
+    // The parser asks each token for many keywords and symbols: both compare with `key`.
+    bool is(const char *keyword) const       // a bare word equal to keyword, any case
+    {
+        if (kind != Word)
+            return false;
+        const char *k = key;
+        for (; *keyword; ++keyword, ++k) {
+            const char c = *keyword >= 'a' && *keyword <= 'z' ? char(*keyword - 'a' + 'A') : *keyword;
+            if (*k != c)
+                return false;
+        }
+        return *k == 0;
+    }
+    bool isSymbol(const char *symbol) const
+    {
+        if (kind != Symbol || key[0] != symbol[0])
+            return false;
+        return key[1] == symbol[1] && (symbol[1] == 0 || key[2] == symbol[2]);
+    }
+    QString display() const;                 // the token as written, for messages
 };
 
 std::vector<Token> tokenize(const QString &sql);
+
+// The characters that begin and continue a word (a name, keyword or function).
+inline bool isWordStart(QChar c)
+{
+    return c.isLetter() || c == QLatin1Char('_') || c == QLatin1Char('#') || c == QLatin1Char('@');
+}
+
+inline bool isWordPart(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('#') || c == QLatin1Char('@')
+           || c == QLatin1Char('$');
+}
 
 namespace ast {
 
@@ -69,6 +104,7 @@ struct Expr
     Pos pos;
     QString text;                       // literal text, operator, upper-case function name
     LitKind lit = LitKind::Text;
+    int literal = -1;                   // Literal: its number among the literals of the text
     std::vector<QString> names;         // column reference parts; Star: optional qualifier
     bool negated = false;               // NOT LIKE, NOT IN, NOT BETWEEN, IS NOT NULL
     bool distinct = false;              // COUNT(DISTINCT x)
@@ -164,5 +200,6 @@ struct Statement
 
 // The statements of one batch, as written.
 std::vector<ast::Statement> parse(const QString &sql);
+std::vector<ast::Statement> parse(std::vector<Token> tokens);
 
 } // namespace db::tsql

@@ -1,6 +1,8 @@
 #include "platform/db/error.h"
 #include "platform/db/tsql_ast.h"
 
+#include <cstring>
+
 namespace db::tsql {
 
 void unsupported(const QString &construct, Pos pos)
@@ -21,16 +23,6 @@ void nestedTooDeeply(Pos pos)
                 pos);
 }
 
-bool Token::is(const char *keyword) const
-{
-    return kind == Word && text.compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0;
-}
-
-bool Token::isSymbol(const char *symbol) const
-{
-    return kind == Symbol && text == QLatin1String(symbol);
-}
-
 QString Token::display() const
 {
     switch (kind) {
@@ -46,17 +38,6 @@ QString Token::display() const
 }
 
 namespace {
-
-bool isWordStart(QChar c)
-{
-    return c.isLetter() || c == QLatin1Char('_') || c == QLatin1Char('#') || c == QLatin1Char('@');
-}
-
-bool isWordPart(QChar c)
-{
-    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('#') || c == QLatin1Char('@')
-           || c == QLatin1Char('$');
-}
 
 class Lexer
 {
@@ -78,21 +59,22 @@ public:
             if ((c == QLatin1Char('N') || c == QLatin1Char('n')) && peek(1) == QLatin1Char('\'')) {
                 advance();
                 t.national = true;
-                readQuoted(t, QLatin1Char('\''), Token::String);
+                readLiteral(t, [&] { readQuoted(t, QLatin1Char('\''), Token::String); });
             } else if (c == QLatin1Char('\'')) {
-                readQuoted(t, QLatin1Char('\''), Token::String);
+                readLiteral(t, [&] { readQuoted(t, QLatin1Char('\''), Token::String); });
             } else if (c == QLatin1Char('[')) {
                 readQuoted(t, QLatin1Char(']'), Token::Name);
             } else if (c == QLatin1Char('"')) {
                 readQuoted(t, QLatin1Char('"'), Token::Name);
             } else if (c.isDigit() || (c == QLatin1Char('.') && peek(1).isDigit())) {
-                readNumber(t);
+                readLiteral(t, [&] { readNumber(t); });
             } else if (isWordStart(c)) {
                 const qsizetype start = m_i;
                 while (m_i < m_s.size() && isWordPart(m_s[m_i]))
                     advance();
                 t.kind = Token::Word;
                 t.text = m_s.mid(start, m_i - start);
+                setKey(t);
                 if (t.text.startsWith(QLatin1Char('@')))
                     unsupported(QStringLiteral("variable %1").arg(t.text), t.pos);
             } else {
@@ -109,6 +91,30 @@ private:
     }
 
     Pos here() const { return Pos{m_line, int(m_i - m_lineStart) + 1}; }
+
+    static void setKey(Token &t)
+    {
+        if (t.text.size() >= qsizetype(sizeof t.key))
+            return;
+        for (qsizetype i = 0; i < t.text.size(); ++i) {
+            const char16_t c = t.text[i].unicode();
+            if (c >= 0x80) {
+                t.key[0] = 0;
+                return;
+            }
+            t.key[i] = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : char(c);
+        }
+    }
+
+    // A text or number: numbered, with where it stands.
+    template<typename Read>
+    void readLiteral(Token &t, Read read)
+    {
+        t.start = m_i;
+        read();
+        t.end = m_i;
+        t.literal = m_literals++;
+    }
 
     void advance()
     {
@@ -213,6 +219,7 @@ private:
         for (const char *s : twoChar) {
             if (m_s[m_i] == QLatin1Char(s[0]) && peek(1) == QLatin1Char(s[1])) {
                 t.text = QString::fromLatin1(s);
+                std::memcpy(t.key, s, 3);
                 advance();
                 advance();
                 return;
@@ -222,6 +229,7 @@ private:
         if (!oneChar.contains(m_s[m_i]))
             unsupported(QStringLiteral("character '%1'").arg(m_s[m_i]), t.pos);
         t.text = m_s[m_i];
+        t.key[0] = char(m_s[m_i].unicode());
         advance();
     }
 
@@ -229,6 +237,7 @@ private:
     qsizetype m_i = 0;
     int m_line = 1;
     qsizetype m_lineStart = 0;
+    int m_literals = 0;
 };
 
 } // namespace

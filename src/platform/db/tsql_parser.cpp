@@ -20,10 +20,13 @@ bool isReserved(const Token &t)
         "THEN", "TOP", "TRUNCATE", "UNION", "UPDATE", "VALUES", "WHEN", "WHERE", "WHILE", "WITH"};
     if (t.kind != Token::Word)
         return false;
-    for (const char *w : words)
-        if (t.is(w))
-            return true;
-    return false;
+    if (t.reserved < 0) {
+        t.reserved = 0;
+        for (const char *w : words)
+            if (t.is(w))
+                t.reserved = 1;
+    }
+    return t.reserved == 1;
 }
 
 bool startsStatement(const Token &t)
@@ -774,6 +777,7 @@ private:
             ++m_i;
             ExprPtr e = node(ExprKind::Literal, t.pos);
             e->text = t.text;
+            e->literal = t.literal;
             e->lit = t.text.contains(QLatin1Char('e')) || t.text.contains(QLatin1Char('E')) ? LitKind::Float
                      : t.text.contains(QLatin1Char('.'))                                      ? LitKind::Decimal
                                                                                               : LitKind::Int;
@@ -783,6 +787,7 @@ private:
             ++m_i;
             ExprPtr e = node(ExprKind::Literal, t.pos);
             e->text = t.text;
+            e->literal = t.literal;
             e->lit = LitKind::Text;
             return e;
         }
@@ -960,6 +965,11 @@ private:
 std::vector<Statement> parse(const QString &sql)
 {
     return Parser(tokenize(sql)).batch();
+}
+
+std::vector<Statement> parse(std::vector<Token> tokens)
+{
+    return Parser(std::move(tokens)).batch();
 }
 
 } // namespace db::tsql

@@ -2,6 +2,7 @@
 
 #include "platform/db/error.h"
 #include "platform/db/tsql.h"
+#include "platform/db/tsql_shape.h"
 
 #include <algorithm>
 #include <cmath>
@@ -81,6 +82,11 @@ std::string call(const char *fn, std::initializer_list<const std::string *> args
 class Printer
 {
 public:
+    explicit Printer(bool marks) : m_marks(marks) {}
+
+    // The literals whose values the translation depends on beyond printing them.
+    mutable std::vector<int> pinned;
+
     std::string statement(const Statement &s)
     {
         switch (s.kind) {
@@ -436,15 +442,20 @@ private:
     }
 
     // Two expressions written alike (names in any letter case; a column with or without its table).
-    static bool sameExpr(const Expr &a, const Expr &b)
+    bool sameExpr(const Expr &a, const Expr &b) const
     {
         if (a.kind != b.kind || a.negated != b.negated || a.distinct != b.distinct || a.args.size() != b.args.size()
             || a.sub || b.sub)
             return false;
         if (a.kind == ExprKind::Column)
             return sameColumn(a.names, b.names);
-        if (a.kind == ExprKind::Literal && (a.lit != b.lit || a.text != b.text))
-            return false;
+        if (a.kind == ExprKind::Literal) {
+            // The answer depends on the values: they shape the translation.
+            pin(a);
+            pin(b);
+            if (a.lit != b.lit || a.text != b.text)
+                return false;
+        }
         if (!same(a.text, b.text) || a.hasBase != b.hasBase || a.hasElse != b.hasElse || a.style != b.style
             || a.type.kind != b.type.kind || a.type.length != b.type.length || a.type.precision != b.type.precision
             || a.type.scale != b.type.scale || a.names.size() != b.names.size())
@@ -588,12 +599,18 @@ private:
     {
         switch (e.kind) {
         case ExprKind::Literal:
-            if (e.lit == LitKind::Text)
-                return {text(e.text), SType::Text};
-            if (e.lit == LitKind::Float && !std::isfinite(std::strtod(e.text.toLatin1().constData(), nullptr)))
+            // A literal's value is printed here and nowhere else, and nothing else of the
+            // translation depends on it: a shape's translation then serves every text of that
+            // shape, with its values set back in at their marks. (A value refused here is
+            // refused by the shape too, see isFloatInRange.)
+            if (e.lit == LitKind::Float && !isFloatInRange(e.text))
                 syntaxError(QStringLiteral("The floating point value '%1' is out of the range of computer representation (8 bytes).")
                                 .arg(e.text),
                             e.pos);
+            if (m_marks && e.literal >= 0)
+                return {literalMark(e.literal), e.lit == LitKind::Text ? SType::Text : SType::Number};
+            if (e.lit == LitKind::Text)
+                return {text(e.text), SType::Text};
             return {e.text.toStdString(), SType::Number};
         case ExprKind::Null:
             return {"NULL", SType::Null};
@@ -960,13 +977,22 @@ private:
         }
         unsupported(QStringLiteral("function %1").arg(f), e.pos);
     }
+
+    void pin(const Expr &literal) const
+    {
+        if (literal.literal >= 0)
+            pinned.push_back(literal.literal);
+    }
+
+    bool m_marks;
 };
 
 } // namespace
 
-Batch print(const std::vector<Statement> &statements)
+namespace {
+
+Batch printWith(Printer &p, const std::vector<Statement> &statements)
 {
-    Printer p;
     Batch out;
     for (const Statement &s : statements) {
         if (s.kind != Statement::If)
@@ -986,6 +1012,27 @@ Batch print(const std::vector<Statement> &statements)
     for (const Statement &s : statements)
         out.statements.push_back(p.statement(s));
     return out;
+}
+
+} // namespace
+
+Batch print(const std::vector<Statement> &statements)
+{
+    Printer p(false);
+    return printWith(p, statements);
+}
+
+Batch printMarked(const std::vector<Statement> &statements, std::vector<int> &pinned)
+{
+    Printer p(true);
+    Batch b = printWith(p, statements);
+    pinned = std::move(p.pinned);
+    return b;
+}
+
+bool isFloatInRange(QStringView digits)
+{
+    return std::isfinite(std::strtod(digits.toLatin1().constData(), nullptr));
 }
 
 } // namespace db::tsql

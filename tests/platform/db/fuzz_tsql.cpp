@@ -5,6 +5,10 @@
 //   fuzz_tsql CORPUS [SECONDS] [SEED]
 
 #include "platform/db/connection.h"
+#include "platform/db/tsql.h"
+#include "platform/db/tsql_ast.h"
+#include "platform/db/tsql_printer.h"
+#include "platform/db/tsql_shape.h"
 
 #include "../../support/temp_plant.h"
 
@@ -94,6 +98,49 @@ private:
     QString m_other;
 };
 
+// The translation of a text through the cache, or afresh; a refusal as its message.
+QString translation(const QString &sql, bool viaCache)
+{
+    try {
+        const db::tsql::Batch b = viaCache ? *db::tsql::compile(sql) : db::tsql::print(db::tsql::parse(sql));
+        QString out = QString::fromStdString(b.condition);
+        for (const std::string &s : b.statements)
+            out += QLatin1Char('\n') + QString::fromStdString(s);
+        out += QStringLiteral("\nELSE");
+        for (const std::string &s : b.elseStatements)
+            out += QLatin1Char('\n') + QString::fromStdString(s);
+        return out;
+    } catch (const db::Error &e) {
+        return QStringLiteral("refused: ") + e.description();
+    }
+}
+
+// The text with other values in its literals (of the same kinds), so that it meets the
+// translation of `sql`'s shape in the cache.
+QString otherValues(const QString &sql, Mutator &m)
+{
+    const db::tsql::Shape shape = db::tsql::shapeOf(sql);
+    if (!shape.usable)
+        return sql;
+    QString out;
+    qsizetype from = 0;
+    for (const db::tsql::Shape::Literal &l : shape.literals) {
+        out += QStringView(sql).mid(from, l.start - from);
+        const QStringView lit = QStringView(sql).mid(l.start, l.length);
+        if (lit.startsWith(QLatin1Char('\'')))
+            out += m.pick(3) == 0 ? QStringLiteral("'it''s'") : QStringLiteral("'v%1'").arg(m.pick(100));
+        else if (lit.contains(QLatin1Char('e')) || lit.contains(QLatin1Char('E')))
+            out += QStringLiteral("%1e%2").arg(m.pick(9)).arg(m.pick(3));
+        else if (lit.contains(QLatin1Char('.')))
+            out += QStringLiteral("%1.%2").arg(m.pick(99)).arg(m.pick(99));
+        else
+            out += QString::number(m.pick(3) == 0 ? m.pick(200) : m.pick(10));
+        from = l.start + l.length;
+    }
+    out += QStringView(sql).mid(from);
+    return out;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -129,12 +176,19 @@ int main(int argc, char **argv)
     Mutator mutator(seed);
     QElapsedTimer clock;
     clock.start();
-    long runs = 0, failures = 0;
+    long runs = 0, failures = 0, mismatches = 0;
     qint64 slowest = 0;
     while (clock.elapsed() < seconds * 1000LL) {
         const QString &base = corpus[mutator.pick(int(corpus.size()))];
         mutator.setOther(corpus[mutator.pick(int(corpus.size()))]);
         const QString sql = mutator.mutate(base);
+        // The cache gives what a fresh translation gives, for this text and for one of its shape.
+        for (const QString &text : {sql, otherValues(sql, mutator)}) {
+            const QString viaCache = translation(text, true), afresh = translation(text, false);
+            if (viaCache != afresh && ++mismatches <= 5)
+                std::fprintf(stderr, "the cached translation differs from a fresh one:\n%s\n-- cached:\n%s\n-- fresh:\n%s\n",
+                             qPrintable(text), qPrintable(viaCache), qPrintable(afresh));
+        }
         QElapsedTimer one;
         one.start();
         try {
@@ -154,5 +208,9 @@ int main(int argc, char **argv)
     }
     std::printf("%ld statements, %ld refused or failed, slowest %lld ms (seed %u)\n", runs, failures,
                 static_cast<long long>(slowest), seed);
+    if (mismatches > 0) {
+        std::fprintf(stderr, "%ld cached translations differed from fresh ones\n", mismatches);
+        return 1;
+    }
     return 0;
 }

@@ -94,6 +94,22 @@ TEST_F(Embedded, ExecuteCountsRowsAndTransactionsRollBack)
     EXPECT_NE(errorOf([&] { conn.RollbackTrans(); }), 0);
 }
 
+// A statement's count is its own rows, not those its triggers change, as on SQL Server.
+TEST_F(Embedded, ExecuteCountsTheStatementsRowsNotItsTriggers)
+{
+    plant.exec(QStringLiteral("MES_NORVA"), QStringLiteral("CREATE TABLE log (id INTEGER);"
+                                                          "CREATE TRIGGER t_log AFTER INSERT ON t BEGIN"
+                                                          " INSERT INTO log SELECT id FROM t; END;"));
+    qint64 n = -5;
+    conn.Execute(QStringLiteral("INSERT INTO t (id, name) VALUES (4, 'x')"), &n);
+    EXPECT_EQ(n, 1);
+    conn.Execute(QStringLiteral("DELETE FROM t WHERE id = 99"), &n);
+    EXPECT_EQ(n, 0);
+    Recordset rs;
+    rs.Open(QStringLiteral("SELECT count(*) AS n FROM log"), conn);
+    EXPECT_EQ(rs.Fields(QStringLiteral("n")).toString(), QStringLiteral("4"));
+}
+
 TEST_F(Embedded, CollationIgnoresCaseAndTrailingBlanks)
 {
     Recordset rs;

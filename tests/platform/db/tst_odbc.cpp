@@ -84,3 +84,38 @@ TEST(Odbc, AConnectToASilentServerEndsAtTheLoginTimeOutWhileThePumpRuns)
     EXPECT_GE(g_pumps.load(), 3);
     EXPECT_EQ(conn.State(), adStateClosed);
 }
+
+// With a wait pump the commands and transactions run on a worker thread: rows, counts, the
+// roll-back and failures come back as they do without one.
+TEST(Odbc, CommandsOnTheWorkerGiveTheSameRowsAndFailures)
+{
+    QTemporaryDir dir;
+    Connection conn;
+    try {
+        conn.Open(QStringLiteral("DRIVER=SQLite3;Database=%1/x.db;").arg(dir.path()));
+    } catch (const Error &e) {
+        GTEST_SKIP() << "SQLite ODBC driver not registered: " << e.description().toStdString();
+    }
+    g_pumps = 0;
+    setWaitPump([] { ++g_pumps; });
+    conn.Execute(QStringLiteral("CREATE TABLE t (id INTEGER, name TEXT)"));
+    qint64 n = 0;
+    conn.Execute(QStringLiteral("INSERT INTO t VALUES (1, '가'), (2, 'b')"), &n);
+    conn.BeginTrans();
+    conn.Execute(QStringLiteral("DELETE FROM t"));
+    conn.RollbackTrans();
+    const Result r = conn.Execute(QStringLiteral("SELECT name FROM t ORDER BY id"));
+    bool failed = false;
+    try {
+        conn.Execute(QStringLiteral("SELECT * FROM missing"));
+    } catch (const Error &e) {
+        failed = !e.description().isEmpty();
+    }
+    setWaitPump(nullptr);
+    EXPECT_EQ(n, 2);
+    ASSERT_EQ(r.rowCount(), 2u);
+    EXPECT_EQ(r.value(0, 0).toString(), QStringLiteral("가"));
+    EXPECT_TRUE(failed);
+    EXPECT_GE(g_pumps.load(), 7);   // once before each call's wait
+    EXPECT_EQ(conn.State(), adStateOpen);
+}

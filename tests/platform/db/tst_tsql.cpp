@@ -2,6 +2,8 @@
 
 #include "tst_tsql_support.h"
 
+#include "platform/db/tsql_ast.h"
+#include "platform/db/tsql_printer.h"
 #include "platform/system/clock.h"
 
 #include <gtest/gtest.h>
@@ -185,5 +187,7 @@ TEST(DialectRefusals, BrokenTextIsASyntaxError)
 TEST(DialectCache, SameTextGivesTheSameTranslation)
 {
     const QString sql = QStringLiteral("SELECT ISNULL(a, 0) FROM t");
-    EXPECT_EQ(db::tsql::compile(sql).get(), db::tsql::compile(sql).get());
+    const auto first = db::tsql::compile(sql), again = db::tsql::compile(sql);
+    EXPECT_EQ(first->statements, again->statements);
+    EXPECT_EQ(first->statements, db::tsql::print(db::tsql::parse(sql)).statements);
 }
