@@ -18,6 +18,7 @@
 #include "production/frm_S_bigadong2.h"
 #include "production/frm_S_employee.h"
 #include "production/frm_S_lot_select.h"
+#include "production/frm_S_operation_sheet.h"
 #include "production/frm_S_timekeys.h"
 #include "production/frm_S_Jakup.h"
 #include "production/frm_S_jakupjisi_list.h"
@@ -78,6 +79,7 @@ void registerScreenNames()
     registerScreenName<frm_S_badqty>(QStringLiteral("frm_S_badqty"));
     registerScreenName<frm_S_bigadong2>(QStringLiteral("frm_S_bigadong2"));
     registerScreenName<frm_S_lot_select>(QStringLiteral("frm_S_lot_select"));
+    registerScreenName<frm_S_operation_sheet>(QStringLiteral("frm_S_operation_sheet"));
     registerScreenName<frm_S_jajutest>(QStringLiteral("frm_S_jajutest"));
     registerScreenName<frm_S_jaju_employee>(QStringLiteral("frm_S_jaju_employee"));
     registerScreenName<frm_S_test>(QStringLiteral("frm_S_test"));

@@ -6,9 +6,14 @@
 #include "platform/forms/msgbox.h"
 #include "platform/forms/screen.h"
 #include "platform/spread/fpspread.h"
+#include "platform/system/process.h"
+#include "grid/clsChart.h"
+#include "grid/clsSpread.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QPointer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QKeyEvent>
@@ -170,6 +175,33 @@ ParsedLine parseLine(const QString &raw, int number)
             out.error = QStringLiteral("%1 takes a command count from 1").arg(verb);
             return out;
         }
+    } else if (verb == u"export") {
+        if (!want(1))
+            return out;
+        c.kind = Command::Export;
+        if (!splitTarget(words[1], c, out.error))
+            return out;
+    } else if (verb == u"preview") {
+        if (!want(2))
+            return out;
+        c.kind = Command::Preview;
+        if (!splitTarget(words[1], c, out.error))
+            return out;
+        if (words[2] != u"1" && words[2] != u"2") {
+            out.error = QStringLiteral("preview FORM.GRID takes the orientation 1 (portrait) or 2 (landscape)");
+            return out;
+        }
+        c.orientation = words[2].toInt();
+    } else if (verb == u"chart") {
+        if (words.size() < 5 || (words[1] != u"bars" && words[1] != u"gantt")) {
+            out.error = QStringLiteral("chart takes bars or gantt, the label field, the value field and the SQL");
+            return out;
+        }
+        c.kind = Command::Chart;
+        c.gantt = words[1] == u"gantt";
+        c.x = words[2];
+        c.y = words[3];
+        c.text = words.mid(4).join(QLatin1Char(' '));
     } else if (verb == u"wait") {
         if (!want(1))
             return out;
@@ -191,7 +223,8 @@ ParsedLine parseLine(const QString &raw, int number)
 // ---- Runner --------------------------------------------------------------------------------
 
 Runner::Runner(QList<Command> commands, QTextStream &out)
-    : m_commands(std::move(commands)), m_out(out), m_boxes(new forms::MsgBoxRecorder), m_modalWatch(new QTimer(this))
+    : m_commands(std::move(commands)), m_out(out), m_boxes(new forms::MsgBoxRecorder),
+      m_documents(new platform::DocumentOpenRecorder(true)), m_modalWatch(new QTimer(this))
 {
     m_boxes->setAnswerer([this](const forms::MsgBoxRecorder::Box &b) { return answerBox(b.answer, b.buttons, b.title, b.text); });
     // Modal windows run their own event loop inside the call that opens them; the watch runs
@@ -203,6 +236,7 @@ Runner::Runner(QList<Command> commands, QTextStream &out)
 
 Runner::~Runner()
 {
+    delete m_documents;
     delete m_boxes;
 }
 
@@ -304,6 +338,13 @@ void Runner::run(const Command &c)
     case Command::Grid:
         printGrid(c);
         break;
+    case Command::Export:
+    case Command::Preview:
+        exportGrid(c);
+        break;
+    case Command::Chart:
+        showChart(c);
+        break;
     case Command::Wait:
         break;
     case Command::Type:
@@ -322,6 +363,7 @@ void Runner::run(const Command &c)
         m_faultAt = db::FaultInjection::commandsSeen() + c.ms;
         break;
     }
+    printOpenedDocuments();
 }
 
 forms::Screen &Runner::formOf(const Command &c)
@@ -470,6 +512,52 @@ void Runner::pressEnter(const Command &c)
         return;
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     QApplication::sendEvent(w, &release);
+}
+
+void Runner::exportGrid(const Command &c)
+{
+    forms::Screen &s = formOf(c);
+    auto *grid = qobject_cast<spread::fpSpread *>(controlOf(c, s));
+    if (!grid)
+        fail(c.line, QStringLiteral("%1.%2 is not a grid").arg(c.form, c.control));
+    clsSpread *wrapper = clsSpread::of(grid);
+    if (!wrapper)
+        fail(c.line, QStringLiteral("%1.%2 has no grid wrapper").arg(c.form, c.control));
+    if (c.kind == Command::Export)
+        wrapper->Excel_Convert(&s, QString(), QString(), QString());
+    else
+        wrapper->Excel_Print(&s, QString(), QString(), QString(), c.orientation);
+}
+
+void Runner::showChart(const Command &c)
+{
+    // One chart window for the run, fed anew by every chart command.
+    static QPointer<chart::ChartfxLibCtl> window;
+    if (!window) {
+        window = new chart::ChartfxLibCtl;
+        window->setObjectName(QStringLiteral("chart"));
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->resize(800, 480);
+    }
+    window->show();
+    clsChart wrapper;
+    wrapper.Spr(window);
+    const int result = c.gantt ? wrapper.SetbindRSGantt(c.text, c.x, c.y, QStringLiteral("chart"))
+                               : wrapper.SetbindRS(c.text, c.x, c.y, QStringLiteral("chart"));
+    print(QStringLiteral("CHART %1").arg(result));
+    for (qsizetype k = 0; k < window->series().size(); ++k) {
+        const chart::Series &series = window->series()[k];
+        QStringList points;
+        for (qsizetype i = 0; i < series.values.size(); ++i)
+            points << series.labels.value(i) + QLatin1Char('=') + QString::number(series.values[i]);
+        print(QStringLiteral("SERIES %1: %2").arg(k + 1).arg(points.join(QLatin1Char('\t'))));
+    }
+}
+
+void Runner::printOpenedDocuments()
+{
+    while (!m_documents->calls.isEmpty())
+        print(QStringLiteral("DOC %1").arg(QDir::toNativeSeparators(m_documents->calls.takeFirst())));
 }
 
 // ---- answering -----------------------------------------------------------------------------

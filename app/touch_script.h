@@ -13,6 +13,13 @@
 //   answer BUTTON              answer the next message box or dialog with that button
 //   show FORM.CONTROL          print FORM.CONTROL=<caption or text>
 //   grid FORM.GRID             print the grid, tab-separated, under its header row
+//   export FORM.GRID           the grid's spreadsheet export, opened with the desktop's program
+//                              (recorded, printed as DOC <file>)
+//   preview FORM.GRID 1|2      the grid's spreadsheet print preview, portrait (1) or landscape (2),
+//                              in the modeless window SheetPreview (its cmdPrint, cmdClose)
+//   chart bars|gantt X Y SQL   a chart window fed from SQL through the chart wrapper, one series
+//                              (bars) or two alternating series (gantt); prints CHART <result>
+//                              and the points of each series
 //   wait MS                    run the event loop for MS milliseconds
 //   type FORM.CONTROL TEXT     type TEXT into a text box, as a keyboard or a scanner does;
 //   type FORM.GRID ROW COL TEXT  into a grid cell, confirmed with Enter
@@ -39,20 +46,28 @@ namespace forms {
 class MsgBoxRecorder;
 class Screen;
 }
+namespace platform {
+template <class Call>
+class CallRecorder;
+}
 
 namespace touchscript {
 
 struct Command
 {
-    enum Kind { Open, Touch, TouchCell, DoubleTouchCell, Invoke, Keypad, Answer, Show, Grid, Wait, Fail, Drop, Type, Enter };
+    enum Kind { Open, Touch, TouchCell, DoubleTouchCell, Invoke, Keypad, Answer, Show, Grid, Export, Preview, Chart, Wait,
+                Fail, Drop, Type, Enter };
     Kind kind = Open;
     int line = 0;       // in the script, from 1
     QString form;
     QString control;    // with "(i)" for a member of a control array
     int row = 0;        // TouchCell, DoubleTouchCell
     int col = 0;
-    QString text;       // Keypad (empty: cancel), Answer, Type (a grid's: "ROW COL TEXT")
+    QString text;       // Keypad (empty: cancel), Answer, Type (a grid's: "ROW COL TEXT"); Chart: the SQL
     int ms = 0;         // Wait; Fail and Drop: which command from here, from 1
+    QString x, y;       // Chart: the label and the value field
+    bool gantt = false; // Chart: two alternating series
+    int orientation = 2;   // Preview
 };
 
 // One line of a script: a command, nothing (blank or comment), or an error.
@@ -107,6 +122,9 @@ private:
     void typeText(const Command &c);
     void typeInCell(const Command &c);
     void pressEnter(const Command &c);
+    void exportGrid(const Command &c);
+    void showChart(const Command &c);
+    void printOpenedDocuments();
 
     int answerBox(int defaultAnswer, int buttons, const QString &title, const QString &text);
     void watchModals();
@@ -122,6 +140,7 @@ private:
     QQueue<Queued> m_answers;
     QQueue<Queued> m_keypads;
     forms::MsgBoxRecorder *m_boxes;
+    platform::CallRecorder<QString> *m_documents;   // documents handed to the desktop
     QTimer *m_modalWatch;
     QList<QPointer<QWidget>> m_answered;   // modal windows already answered
     bool m_ending = false;

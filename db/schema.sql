@@ -422,6 +422,8 @@ CREATE INDEX IX_S_PRODUCT_STORE_issue ON S_PRODUCT_STORE (CULGO_NO_SUB, PRODUCT_
 -- dated after that day, so the lot look-up reads the lots in stock, not the product's history.
 -- A missing lot number (NULL) is a lot of its own, as GROUP BY makes it; a (product, lot) whose
 -- last row has gone is dropped.
+-- Fractions are held as doubles: each total is rounded to 9 places as it changes, so a lot whose
+-- receipts and issues cancel (25 - 17.4 - 7.6) stands at 0, never at 3.6e-15 in stock.
 CREATE TABLE S_PRODUCT_STORE_LOT (
     PRODUCT_CODE        TEXT COLLATE SQLSERVER_CI,
     lot_no              TEXT COLLATE SQLSERVER_CI,
@@ -438,15 +440,15 @@ BEGIN
     SELECT NEW.PRODUCT_CODE, NEW.lot_no
     WHERE NOT EXISTS (SELECT 1 FROM S_PRODUCT_STORE_LOT t WHERE t.PRODUCT_CODE IS NEW.PRODUCT_CODE AND t.lot_no IS NEW.lot_no);
     UPDATE S_PRODUCT_STORE_LOT
-    SET IPGO_SU = IPGO_SU + coalesce(NEW.IPGO_SU, 0), CULGO_SU = CULGO_SU + coalesce(NEW.CULGO_SU, 0),
-        STOCK = STOCK + coalesce(NEW.IPGO_SU, 0) - coalesce(NEW.CULGO_SU, 0), ROW_COUNT = ROW_COUNT + 1
+    SET IPGO_SU = round(IPGO_SU + coalesce(NEW.IPGO_SU, 0), 9), CULGO_SU = round(CULGO_SU + coalesce(NEW.CULGO_SU, 0), 9),
+        STOCK = round(STOCK + coalesce(NEW.IPGO_SU, 0) - coalesce(NEW.CULGO_SU, 0), 9), ROW_COUNT = ROW_COUNT + 1
     WHERE PRODUCT_CODE IS NEW.PRODUCT_CODE AND lot_no IS NEW.lot_no;
 END;
 CREATE TRIGGER TR_S_PRODUCT_STORE_LOT_delete AFTER DELETE ON S_PRODUCT_STORE
 BEGIN
     UPDATE S_PRODUCT_STORE_LOT
-    SET IPGO_SU = IPGO_SU - coalesce(OLD.IPGO_SU, 0), CULGO_SU = CULGO_SU - coalesce(OLD.CULGO_SU, 0),
-        STOCK = STOCK - coalesce(OLD.IPGO_SU, 0) + coalesce(OLD.CULGO_SU, 0), ROW_COUNT = ROW_COUNT - 1
+    SET IPGO_SU = round(IPGO_SU - coalesce(OLD.IPGO_SU, 0), 9), CULGO_SU = round(CULGO_SU - coalesce(OLD.CULGO_SU, 0), 9),
+        STOCK = round(STOCK - coalesce(OLD.IPGO_SU, 0) + coalesce(OLD.CULGO_SU, 0), 9), ROW_COUNT = ROW_COUNT - 1
     WHERE PRODUCT_CODE IS OLD.PRODUCT_CODE AND lot_no IS OLD.lot_no;
     DELETE FROM S_PRODUCT_STORE_LOT WHERE PRODUCT_CODE IS OLD.PRODUCT_CODE AND lot_no IS OLD.lot_no AND ROW_COUNT <= 0;
 END;
@@ -454,16 +456,16 @@ END;
 CREATE TRIGGER TR_S_PRODUCT_STORE_LOT_update AFTER UPDATE OF PRODUCT_CODE, lot_no, IPGO_SU, CULGO_SU ON S_PRODUCT_STORE
 BEGIN
     UPDATE S_PRODUCT_STORE_LOT
-    SET IPGO_SU = IPGO_SU - coalesce(OLD.IPGO_SU, 0), CULGO_SU = CULGO_SU - coalesce(OLD.CULGO_SU, 0),
-        STOCK = STOCK - coalesce(OLD.IPGO_SU, 0) + coalesce(OLD.CULGO_SU, 0), ROW_COUNT = ROW_COUNT - 1
+    SET IPGO_SU = round(IPGO_SU - coalesce(OLD.IPGO_SU, 0), 9), CULGO_SU = round(CULGO_SU - coalesce(OLD.CULGO_SU, 0), 9),
+        STOCK = round(STOCK - coalesce(OLD.IPGO_SU, 0) + coalesce(OLD.CULGO_SU, 0), 9), ROW_COUNT = ROW_COUNT - 1
     WHERE PRODUCT_CODE IS OLD.PRODUCT_CODE AND lot_no IS OLD.lot_no;
     DELETE FROM S_PRODUCT_STORE_LOT WHERE PRODUCT_CODE IS OLD.PRODUCT_CODE AND lot_no IS OLD.lot_no AND ROW_COUNT <= 0;
     INSERT INTO S_PRODUCT_STORE_LOT (PRODUCT_CODE, lot_no)
     SELECT NEW.PRODUCT_CODE, NEW.lot_no
     WHERE NOT EXISTS (SELECT 1 FROM S_PRODUCT_STORE_LOT t WHERE t.PRODUCT_CODE IS NEW.PRODUCT_CODE AND t.lot_no IS NEW.lot_no);
     UPDATE S_PRODUCT_STORE_LOT
-    SET IPGO_SU = IPGO_SU + coalesce(NEW.IPGO_SU, 0), CULGO_SU = CULGO_SU + coalesce(NEW.CULGO_SU, 0),
-        STOCK = STOCK + coalesce(NEW.IPGO_SU, 0) - coalesce(NEW.CULGO_SU, 0), ROW_COUNT = ROW_COUNT + 1
+    SET IPGO_SU = round(IPGO_SU + coalesce(NEW.IPGO_SU, 0), 9), CULGO_SU = round(CULGO_SU + coalesce(NEW.CULGO_SU, 0), 9),
+        STOCK = round(STOCK + coalesce(NEW.IPGO_SU, 0) - coalesce(NEW.CULGO_SU, 0), 9), ROW_COUNT = ROW_COUNT + 1
     WHERE PRODUCT_CODE IS NEW.PRODUCT_CODE AND lot_no IS NEW.lot_no;
 END;
 

@@ -2,6 +2,7 @@
 #include "grid/clsSpread.h"
 
 #include "grid/drawing.h"
+#include "grid/fill_failure.h"
 
 #include "core/ModDB.h"
 #include "core/ModFN.h"
@@ -17,6 +18,9 @@
 using spread::fpSpread;
 
 namespace {
+
+// The grid property that names its wrapper, so a program driving the screens finds it.
+const char *const kWrapperProperty = "norvaGridWrapper";
 
 constexpr int kKeyDelete = 46;
 
@@ -56,7 +60,11 @@ void fillFromResult(fpSpread &s, const db::Result &result)
 
 clsSpread::clsSpread(QObject *parent) : QObject(parent) {}
 
-clsSpread::~clsSpread() = default;
+clsSpread::~clsSpread()
+{
+    if (m_spr && m_spr->property(kWrapperProperty).value<QObject *>() == this)
+        m_spr->setProperty(kWrapperProperty, QVariant());
+}
 
 fpSpread &clsSpread::grid() const
 {
@@ -90,13 +98,21 @@ int clsSpread::colOf(const QString &id) const
 
 // ---- attaching ----
 
+clsSpread *clsSpread::of(const fpSpread *grid)
+{
+    return grid ? qobject_cast<clsSpread *>(grid->property(kWrapperProperty).value<QObject *>()) : nullptr;
+}
+
 void clsSpread::Spr(fpSpread *mSPR)
 {
     if (m_spr)
         disconnect(m_spr, nullptr, this, nullptr);
+    if (m_spr && m_spr->property(kWrapperProperty).value<QObject *>() == this)
+        m_spr->setProperty(kWrapperProperty, QVariant());
     m_spr = mSPR;
     if (!m_spr)
         return;
+    m_spr->setProperty(kWrapperProperty, QVariant::fromValue<QObject *>(this));
     connect(m_spr, &fpSpread::Click, this, &clsSpread::cSPR_Click);
     connect(m_spr, &fpSpread::KeyDown, this, &clsSpread::cSPR_KeyDown);
 }
@@ -417,12 +433,7 @@ int clsSpread::SetbindRS(const QString &argSql, const QString &argCaption)
         m_bindFailed = false;
         return rows;
     } catch (const db::Error &e) {
-        const ModFN::ErrInfo err(e);
-        gGlbl_Rs = db::Recordset();
-        forms::setWaitCursor(false);
-        if (err.Number == db::errc::LinkLost)
-            ModDB::gfDBConnect();
-        ModFN::gsErrLog(err, err.Description, argCaption);
+        grid::reportFillFailure(e, argCaption);
         return 0;
     }
 }

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <optional>
+
 namespace forms {
 class Screen;
 class Timer;
@@ -159,6 +161,12 @@ public:
     void tTimer_Timer();                // one blink tick
 
     // ---- spreadsheet export ----
+    // Both write the grid with its header rows into "excel\<caption without '/'><yyMMddhhmmss>.xlsx"
+    // under the program folder, the page set up for printing (landscape for Excel_Convert,
+    // argOrientation 1 portrait / 2 landscape for Excel_Print). Excel_Convert then opens the
+    // file with the desktop's program, Excel_Print shows its print preview. A grid without rows
+    // only shows a message; any failure shows one and leaves the grid as it was. A grid with two
+    // header rows calls the screen's lsSSHeader(1) (an invokable) on the copied header rows.
     void Excel_Convert(forms::Screen *argForm, const QString &argCenterHeader, const QString &argLeftHeader,
                        const QString &argRightHeader);
     void Excel_Print(forms::Screen *argForm, const QString &argCenterHeader, const QString &argLeftHeader,
@@ -168,7 +176,19 @@ public:
     void cSPR_Click(int Col, int Row);
     void cSPR_KeyDown(int KeyCode, int Shift);
 
+    // The wrapper attached to a grid, or null.
+    static clsSpread *of(const spread::fpSpread *grid);
+
 private:
+    struct GridExport
+    {
+        QString path;
+        spreadsheet::Worksheet sheet;
+    };
+    std::optional<GridExport> exportGrid(forms::Screen *argForm, const QString &argCenterHeader,
+                                         const QString &argLeftHeader, const QString &argRightHeader, bool forPrint,
+                                         int argOrientation);
+
     spread::fpSpread &grid() const;
     // The column of a column id, or 0 when no column carries it.
     int colOf(const QString &id) const;

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -114,6 +115,15 @@ const QString kSaveFirst = QStringLiteral(
     "touch frm_S_Jakup.ss 1 2\n"
     "touch frm_S_Jakup.cmdSave\n");
 const QString kRegister = kOpenRegistration + kSaveFirst;
+
+// The first order of the work-order list's rows that is not finished (from 1), or 0.
+int firstUnfinished(const QList<QHash<QString, QString>> &orders)
+{
+    for (int i = 0; i < orders.size(); ++i)
+        if (orders[i].value(QStringLiteral("완료\\n여부")) == QStringLiteral("미완료"))
+            return i + 1;
+    return 0;
+}
 
 } // namespace
 
@@ -385,10 +395,7 @@ TEST_F(NorvaTouch, TheEndRoadPostsWhatTheGridShows)
     ASSERT_EQ(list.status, 0) << list.lines.join(u'\n').toStdString();
     ASSERT_TRUE(list.has(QStringLiteral("frm_S_jakupjisi_list.btnEquipment2(0)=검사포장대 1")));
     const QList<QHash<QString, QString>> orders = gridRows(list.lines, QStringLiteral("작업지시번호"));
-    int row = 0;
-    for (int i = 0; i < orders.size() && !row; ++i)
-        if (orders[i].value(QStringLiteral("완료\\n여부")) == QStringLiteral("미완료"))
-            row = i + 1;
+    const int row = firstUnfinished(orders);
     ASSERT_GT(row, 0) << list.lines.join(u'\n').toStdString();
     const QString seq = orders[row - 1].value(QStringLiteral("작업번호"));
     const QString product = orders[row - 1].value(QStringLiteral("제품코드"));
@@ -618,4 +625,56 @@ TEST(ClientWiring, EveryRegisteredNameMakesItsScreen)
     }
     EXPECT_EQ(forms::screenNamed(QStringLiteral("frm_Nowhere")), nullptr);
     forms::destroyAllScreens();
+}
+
+TEST_F(NorvaTouch, TheTransferSheetTheExportAndTheChartAreDrivenFromTheScript)
+{
+    // The installation's transfer sheet template, as the demo installation lays it out.
+    const QString excel = dir.filePath(QStringLiteral("excel"));
+    ASSERT_TRUE(QDir().mkpath(excel));
+    const QString name = QStringLiteral("모벨_공정이동표(입고).xlsx");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(NORVA_SOURCE_DIR "/db/excel/") + name, excel + QLatin1Char('/') + name));
+    const QString chooseK01 = QStringLiteral("touch frm_S_jakupjisi_list.btnEquipment(2)\n"
+                                             "touch frm_S_jakupjisi_list.btnEquipment2(0)\n");
+    const Outcome list = run(kLogin + chooseK01 + QStringLiteral("grid frm_S_jakupjisi_list.ss\n"));
+    ASSERT_EQ(list.status, 0) << list.lines.join(u'\n').toStdString();
+    const QList<QHash<QString, QString>> orders = gridRows(list.lines, QStringLiteral("작업지시번호"));
+    const int row = firstUnfinished(orders);
+    ASSERT_GT(row, 0) << list.lines.join(u'\n').toStdString();
+
+    const Outcome r = run(kLogin + chooseK01
+                          + QStringLiteral("touch frm_S_jakupjisi_list.ss %1 3\n"
+                                           "touch frm_S_jakupjisi_list.btnStart\n"
+                                           "keypad 40\n"
+                                           "touch frm_S_dayReport.lblOk_Cnt\n"
+                                           "open frm_S_operation_sheet\n"
+                                           "touch frm_S_operation_sheet.cmdmakestatement\n"
+                                           "show SheetPreview.lblPages\n"
+                                           "touch SheetPreview.cmdClose\n"
+                                           "touch frm_S_operation_sheet.cmdUnload\n"
+                                           "export frm_S_jakupjisi_list.ss\n"
+                                           "preview frm_S_jakupjisi_list.ss 1\n"
+                                           "show SheetPreview.lblPages\n"
+                                           "touch SheetPreview.cmdClose\n"
+                                           "chart gantt equipment_code n SELECT equipment_code, 1 AS n FROM B_EQUIPMENT"
+                                           " WHERE equipment_code IN ('M01', 'M02', 'K01') ORDER BY equipment_code\n"
+                                           "chart bars equipment_code n SELECT equipment_code, 1 AS n FROM B_EQUIPMENT"
+                                           " WHERE equipment_code = 'none'\n")
+                              .arg(row));
+    ASSERT_EQ(r.status, 0) << r.lines.join(u'\n').toStdString() << r.err.toStdString();
+    const QString all = r.lines.join(u'\n');
+    // The sheet's preview and the grid's, each one page; the export handed to the desktop; the
+    // chart's two alternating series, then an empty one.
+    EXPECT_EQ(r.lines.filter(QStringLiteral("SheetPreview.lblPages=1 / 1 쪽")).size(), 2) << all.toStdString();
+    const qsizetype counted = r.lines.indexOf(QStringLiteral("MSG frmKey2: 40 -> Command13"));
+    ASSERT_GE(counted, 0) << all.toStdString();
+    EXPECT_TRUE(r.lines.mid(counted + 1).filter(QStringLiteral("MSG ")).isEmpty()) << all.toStdString();   // no failure shown
+    const QString stamp = QStringLiteral("[0-9]{12}");
+    EXPECT_TRUE(all.contains(QRegularExpression(QStringLiteral("DOC .*excel.작업지시목록") + stamp + QStringLiteral("\\.xlsx"))))
+        << all.toStdString();
+    EXPECT_TRUE(r.has(QStringLiteral("SERIES 1: K01=1\tM02=1"))) << all.toStdString();
+    EXPECT_TRUE(r.has(QStringLiteral("SERIES 2: M01=1"))) << all.toStdString();
+    EXPECT_TRUE(r.has(QStringLiteral("SERIES 1: "))) << all.toStdString();
+    EXPECT_EQ(r.lines.filter(QStringLiteral("CHART 0")).size(), 2);
+    EXPECT_EQ(QDir(excel).entryList({QStringLiteral("작업지시목록*.xlsx")}, QDir::Files).size(), 2);
 }

@@ -8,6 +8,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTcpServer>
@@ -124,8 +125,11 @@ public:
                              QStringLiteral("--bind"), QStringLiteral("127.0.0.1"), QStringLiteral("--directory"), web.path()});
         server.start();
         ASSERT_TRUE(server.waitForStarted());
+        // python3 can take seconds to come up on a busy machine: wait on a deadline, not a count.
         bool up = false;
-        for (int i = 0; i < 200 && !up; ++i) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!up && waited.elapsed() < 30000) {
             QTcpSocket s;
             s.connectToHost(QHostAddress::LocalHost, port);
             up = s.waitForConnected(100);

@@ -108,6 +108,22 @@ TEST_F(LotLookUp, EveryWriterKeepsTheTotals)
     EXPECT_EQ(rows(c, QStringLiteral("SELECT COUNT(*) FROM S_PRODUCT_STORE_LOT WHERE lot_no = 'GONE'")), QStringList{QStringLiteral("0")});
 }
 
+TEST_F(LotLookUp, ALotUsedUpByFractionsHoldsNothing)
+{
+    // 25 - 17.4 - 7.6 and 0.1 + 0.2 - 0.3 in binary fractions leave 3.6e-15 and 5.6e-17: neither
+    // lot may come back as a first-in lot with a speck of stock, nor may a lot holding 0.3 show more.
+    plant.exec(QStringLiteral("MES_NORVA"), QStringLiteral(
+        "INSERT INTO S_PRODUCT_STORE (PRODUCT_CODE, IPGO_SU, CULGO_SU, lot_no, REG_DATE) VALUES"
+        " ('F1', 25, NULL, 'R1', '2024-03-10'), ('F1', NULL, 17.4, 'R1', '2024-03-11'), ('F1', NULL, 7.6, 'R1', '2024-03-12'),"
+        " ('F1', 0.1, NULL, 'R2', '2024-03-10'), ('F1', 0.2, NULL, 'R2', '2024-03-11'), ('F1', NULL, 0.3, 'R2', '2024-03-12'),"
+        " ('F1', 0.1, NULL, 'R3', '2024-03-10'), ('F1', 0.2, NULL, 'R3', '2024-03-11');"));
+    db::Connection c = open();
+    const QStringList expected{QStringLiteral("R3|0.3")};
+    EXPECT_EQ(lotsOf(c, lotStockSql(QStringLiteral("F1"), kD)), expected);
+    EXPECT_EQ(lotsOf(c, lotStockPlainSql(QStringLiteral("F1"), kD)), expected);
+    EXPECT_EQ(lotsOf(c, reference(QStringLiteral("F1"), kD)), expected);
+}
+
 TEST_F(LotLookUp, ASaveKeepsTheTotalsInItsTransaction)
 {
     // The postings of a save (inserts and balance shifts) and a rolled-back one.

@@ -1424,6 +1424,108 @@ void fnDatePart(sqlite3_context *ctx, int, sqlite3_value **argv)
     sqlite3_result_int(ctx, n);
 }
 
+// --- SUM: exact over decimals ------------------------------------------------------------------
+
+// Quantities are NUMERIC on the plant's server, so their sums are exact there; here a fraction is
+// held as a double. Each double is read as its shortest digits (0.1 is 0.1) and added as a whole
+// number of 10^-18 units, so 0.1 + 0.2 - 0.3 is 0 and a used-up lot never shows a stock of
+// 5.5e-17. Whole numbers stay whole; a value beyond that range falls back to binary addition.
+constexpr int kSumScale = 18;
+
+// Lives in SQLite's zeroed aggregate memory: every member starts at zero.
+struct SumState
+{
+    __int128 fixed;      // the sum in units of 10^-kSumScale
+    long double loose;   // values beyond the fixed range
+    qint64 count;
+    bool sawFraction;
+    bool sawLoose;
+};
+
+__int128 pow10i(int n)
+{
+    __int128 p = 1;
+    while (n-- > 0)
+        p *= 10;
+    return p;
+}
+
+// The value in units of 10^-kSumScale, when it has no more places than that and fits.
+std::optional<__int128> fixedOf(const Decimal &d)
+{
+    if (d.digits.empty())
+        return __int128(0);
+    const int places = int(d.digits.size()) - d.point;   // digits after the point
+    if (places > kSumScale || d.point > 19)
+        return std::nullopt;
+    __int128 v = 0;
+    for (char c : d.digits)
+        v = v * 10 + (c - '0');
+    v *= pow10i(kSumScale - places);
+    return d.negative ? -v : v;
+}
+
+void sumStep(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (isNull(argv[0]))
+        return;
+    auto *s = static_cast<SumState *>(sqlite3_aggregate_context(ctx, sizeof(SumState)));
+    if (!s)
+        return sqlite3_result_error_nomem(ctx);
+    ++s->count;
+    std::optional<__int128> add;
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER) {
+        add = __int128(sqlite3_value_int64(argv[0])) * pow10i(kSumScale);
+    } else {
+        s->sawFraction = true;
+        const double v = sqlite3_value_double(argv[0]);
+        if (std::isfinite(v))
+            add = fixedOf(decimalOfDouble(v));
+        if (!add) {
+            s->sawLoose = true;
+            s->loose += v;
+            return;
+        }
+    }
+    __int128 sum;
+    if (__builtin_add_overflow(s->fixed, *add, &sum)) {
+        s->sawLoose = true;
+        s->loose += (long double)(*add) / (long double)pow10i(kSumScale);
+        return;
+    }
+    s->fixed = sum;
+}
+
+void sumFinal(sqlite3_context *ctx)
+{
+    auto *s = static_cast<SumState *>(sqlite3_aggregate_context(ctx, 0));
+    if (!s || s->count == 0)
+        return sqlite3_result_null(ctx);
+    const __int128 unit = pow10i(kSumScale);
+    if (s->sawLoose)
+        return sqlite3_result_double(ctx, double(s->loose + (long double)s->fixed / (long double)unit));
+    if (!s->sawFraction) {
+        const __int128 whole = s->fixed / unit;
+        if (whole > std::numeric_limits<qint64>::max() || whole < std::numeric_limits<qint64>::min())
+            return fail(ctx, QStringLiteral("Arithmetic overflow error converting expression to data type bigint."));
+        return sqlite3_result_int64(ctx, qint64(whole));
+    }
+    // Back to text and read as the double nearest to the exact sum.
+    const bool negative = s->fixed < 0;
+    unsigned __int128 mag = negative ? (unsigned __int128)(-(s->fixed + 1)) + 1 : (unsigned __int128)s->fixed;
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), char('0' + int(mag % 10)));
+        mag /= 10;
+    } while (mag != 0);
+    if (digits.size() <= size_t(kSumScale))
+        digits.insert(0, size_t(kSumScale) + 1 - digits.size(), '0');
+    digits.insert(digits.size() - size_t(kSumScale), 1, '.');
+    if (negative)
+        digits.insert(digits.begin(), '-');
+    sqlite3_result_double(ctx, std::strtod(digits.c_str(), nullptr));
+}
+
 // --- AVG: whole numbers average to a whole number -----------------------------------------------
 
 // Lives in SQLite's zeroed aggregate memory: every member starts at zero.
@@ -1553,6 +1655,7 @@ void registerFunctions(sqlite3 *handle)
     sqlite3_create_function_v2(handle, "tsql_getdate", 0, SQLITE_UTF8 | SQLITE_INNOCUOUS, nullptr, fnGetDate,
                                nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(handle, "tsql_avg", 1, flags, nullptr, nullptr, avgStep, avgFinal, nullptr);
+    sqlite3_create_function_v2(handle, "tsql_sum", 1, flags, nullptr, nullptr, sumStep, sumFinal, nullptr);
     sqlite3_create_collation_v2(handle, kTextCollation, SQLITE_UTF8, nullptr, collate, nullptr);
 }
 

@@ -942,7 +942,7 @@ private:
             // Texts are refused: SQL Server sums and averages numbers only.
             const std::string op = f == QLatin1String("SUM") ? "'sum'" : "'avg'";
             const std::string arg = a[0].type == SType::Number ? a[0].sql : call("tsql_sumarg", {&a[0].sql, &op});
-            return {(f == QLatin1String("SUM") ? "sum(" : "tsql_avg(") + distinct + arg + ')', SType::Number};
+            return {(f == QLatin1String("SUM") ? "tsql_sum(" : "tsql_avg(") + distinct + arg + ')', SType::Number};
         }
         if (f == QLatin1String("MAX") || f == QLatin1String("MIN")) {
             arity(e, 1, 1);

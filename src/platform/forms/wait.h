@@ -14,4 +14,13 @@ bool waitCursor();
 // and the screen behind it stay drawn; the badge's hourglass turns as the wait goes on.
 void repaintWhileWaiting();
 
+// The wait pointer for the life of a scope, back to the default on every way out.
+struct WaitScope
+{
+    WaitScope() { setWaitCursor(true); }
+    ~WaitScope() { setWaitCursor(false); }
+    WaitScope(const WaitScope &) = delete;
+    WaitScope &operator=(const WaitScope &) = delete;
+};
+
 } // namespace forms

@@ -1596,3 +1596,59 @@ QRect fpSpread::cellRect(int col, int row) const
 }
 
 } // namespace spread
+
+namespace spread {
+
+spreadsheet::Worksheet fpSpread::exportSheet(const QString &sheetName) const
+{
+    spreadsheet::Worksheet ws;
+    ws.name = sheetName;
+    const int rows = MaxRows(), cols = MaxCols();
+    for (int c = 1; c <= cols; ++c)
+        ws.colWidths[c] = m_colHidden.size() > size_t(c) && m_colHidden[size_t(c)] ? 0.0 : ColWidth(c);
+    for (int r = 1; r <= rows; ++r) {
+        ws.rowHeights[r] = RowHeight(r);
+        for (int c = 1; c <= cols; ++c) {
+            spreadsheet::Cell cell;
+            const int type = m_sheet.cellType(c, r);
+            const bool number = type == CellTypeFloat || type == CellTypeInteger || type == CellTypeCurrency
+                              || type == CellTypeNumber || type == CellTypePercent;
+            const QString value = m_sheet.value(c, r);
+            cell.number = number && !value.isEmpty();
+            cell.text = cell.number ? value : m_sheet.text(c, r);
+            if (cell.number) {
+                const int places = m_sheet.decPlaces(c, r);
+                cell.style.numberFormat = (m_sheet.attr(Attr::ShowSep, c, r).toBool() ? QStringLiteral("#,##0")
+                                                                                       : QStringLiteral("0"))
+                                        + (places > 0 ? QStringLiteral(".") + QString(places, QLatin1Char('0')) : QString());
+            }
+            const int h = m_sheet.attr(Attr::HAlign, c, r).toInt();
+            const int v = m_sheet.attr(Attr::VAlign, c, r).toInt();
+            cell.style.hAlign = h == 1 ? spreadsheet::HAlign::Right : h == 2 ? spreadsheet::HAlign::Centre
+                                                                            : spreadsheet::HAlign::Left;
+            cell.style.vAlign = v == 0 ? spreadsheet::VAlign::Top : v == 1 ? spreadsheet::VAlign::Bottom
+                                                                           : spreadsheet::VAlign::Centre;
+            const QVariant size = m_sheet.attr(Attr::FontSize, c, r);
+            if (size.isValid() && size.toDouble() > 0)
+                cell.style.fontSize = size.toDouble();
+            cell.style.bold = m_sheet.attr(Attr::FontBold, c, r).toBool();
+            cell.style.border = true;
+            ws.cells[spreadsheet::CellRef{r, c}] = cell;
+        }
+    }
+    for (const Span &sp : m_sheet.spans()) {
+        if (sp.row < 1 || sp.col < 1 || (sp.cols <= 1 && sp.rows <= 1))
+            continue;
+        const int row2 = std::min(rows, sp.row + sp.rows - 1), col2 = std::min(cols, sp.col + sp.cols - 1);
+        if (sp.row <= row2 && sp.col <= col2)
+            ws.merges << spreadsheet::Merge{sp.row, sp.col, row2, col2};
+    }
+    return ws;
+}
+
+bool fpSpread::ExportToExcel(const QString &fileName, const QString &sheetName, const QString &)
+{
+    return spreadsheet::writeXlsx(exportSheet(sheetName), fileName);
+}
+
+} // namespace spread

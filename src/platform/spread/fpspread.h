@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/spread/sheet.h"
+#include "platform/spreadsheet/workbook.h"
 
 #include <QPixmap>
 #include <QWidget>
@@ -147,6 +148,15 @@ public:
     bool GetCellSpan(int col, int row, int *anchorCol, int *anchorRow, int *numCols, int *numRows) const;
     // index: 1 left, 2 right, 4 top, 8 bottom, 16 all four sides; style 0 solid, 6 none
     void SetCellBorder(int col, int row, int col2, int row2, int index, quint32 colour, int style);
+
+    // The grid's export: its data rows and columns as a worksheet named sheetName, sheet row r
+    // and column c holding grid cell (c, r) as shown, with the columns' widths (hidden: 0), the
+    // rows' heights, the cells' fonts and alignment, the joined cells and a thin line around
+    // every cell. Number cells go out as numbers.
+    spreadsheet::Worksheet exportSheet(const QString &sheetName) const;
+    // Writes exportSheet as an .xlsx file; false when it cannot be written. The log file name is
+    // accepted and not used.
+    bool ExportToExcel(const QString &fileName, const QString &sheetName, const QString &logFileName);
 
     // Action: 0 make cell (Col, Row) active, 1 scroll it into view, 2 select the block,
     // 3 clear the block's values, 5 delete row Row, 7 insert a row before Row, 14 deselect.

@@ -1,11 +1,13 @@
 #include "platform/system/process.h"
 
+#include <QDesktopServices>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QUrl>
 
 #include <cerrno>
 #include <cstdio>
@@ -89,6 +91,15 @@ bool startProgram(const QString &path, const QStringList &args)
     if (!info.isFile() || !info.isExecutable())
         return false;
     return QProcess::startDetached(info.absoluteFilePath(), args, info.absolutePath());
+}
+
+bool openDocument(const QString &path)
+{
+    if (auto *rec = DocumentOpenRecorder::current()) {
+        rec->calls.append(path);
+        return rec->result;
+    }
+    return QFileInfo::exists(path) && QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
 }
 
 bool setSystemClock(const QDateTime &local)

@@ -34,6 +34,10 @@ QString singleCopyLockPath();
 // False when it cannot be started.
 bool startProgram(const QString &path, const QStringList &args = {});
 
+// Opens a document with the desktop's default program for its kind, not waiting for it. False
+// when no program takes it.
+bool openDocument(const QString &path);
+
 // Sets the PC's date and time (local time). Needs the right to set the clock; false when the
 // system refuses, and nothing changes.
 bool setSystemClock(const QDateTime &local);
@@ -77,6 +81,7 @@ struct ProgramStart
     QStringList args;
 };
 using ProgramStartRecorder = CallRecorder<ProgramStart>; // program starts
+using DocumentOpenRecorder = CallRecorder<QString>;      // documents opened, by path
 using SystemClockRecorder = CallRecorder<QDateTime>;     // clock settings, never the machine's clock
 using EndProgramRecorder = CallRecorder<int>;            // ends of the program, by exit code
 

@@ -90,6 +90,13 @@ const Case kCases[] = {
     {"group", "SELECT COUNT(*) FROM item GROUP BY name ORDER BY COUNT(*)", "1;2"},
     {"group", "SELECT COUNT(*) FROM item HAVING MAX(id) > '2'", "3"},
     {"group", "SELECT AVG(id) FROM item WHERE id < 3", "1"},
+    // SUM is exact over decimals, as over the server's NUMERIC columns: a used-up lot is 0, not 5.5e-17
+    {"sum", "SELECT SUM(v) FROM (SELECT 0.1 AS v UNION ALL SELECT 0.2 UNION ALL SELECT -0.3) t", "0"},
+    {"sum", "SELECT SUM(v) - 0.3, SUM(v) FROM (SELECT 0.1 AS v UNION ALL SELECT 0.2) t", "0|0.3"},
+    {"sum", "SELECT SUM(v) FROM (SELECT 25 AS v UNION ALL SELECT -17.4 UNION ALL SELECT -7.6) t HAVING SUM(v) > 0", ""},
+    {"sum", "SELECT SUM(v), SUM(DISTINCT v) FROM (SELECT 2 AS v UNION ALL SELECT 2 UNION ALL SELECT NULL) t", "4|2"},
+    {"sum", "SELECT SUM(v) FROM (SELECT 9223372036854775807 AS v UNION ALL SELECT 1) t",
+     "ERR -2147217900 Arithmetic overflow error converting expression to data type bigint."},
     {"distinct", "SELECT COUNT(*) FROM (SELECT DISTINCT name FROM item) d", "2"},
     {"distinct", "SELECT COUNT(*) FROM (SELECT DISTINCT ISNULL(name, '') AS n FROM item) d", "2"},
     {"order", "SELECT name AS [품 명] FROM item ORDER BY [품 명] DESC, id", "Def;abc;ABC "},
