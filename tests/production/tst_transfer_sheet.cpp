@@ -128,6 +128,9 @@ TEST_F(TransferSheet, FillsTheTemplatesCellsWithTheRunningRecordAndThePostingsLo
     EXPECT_TRUE(filled->cells.at({7, 2}).style.border);   // the template's look of the cell
 
     // Issued twice through the screen: the preview shows the sheet, the template stays as it is.
+    sheet().show();
+    QTest::qWait(50);
+    sheet().window()->grab().save(QStringLiteral(NORVA_SCREENSHOT_DIR "/transfer-sheet-dialog.png"));
     const QByteArray before = templateHash();
     const QString shown = issue(QStringLiteral(NORVA_SCREENSHOT_DIR "/transfer-sheet-preview.png"));
     EXPECT_TRUE(shown.contains(QStringLiteral("공정이동표(공정명:"))) << shown.toStdString();

@@ -15,6 +15,8 @@ namespace db {
 
 namespace {
 
+constexpr size_t kRowsAtOnce = 256;
+
 // The embedded backend: "Server=file:<folder>" names a folder of databases (relative to the
 // program folder), one file
 // "<name>.db" each. The default-database switch opens that file; the global temporary tables
@@ -261,6 +263,8 @@ private:
                 result.columns.reserve(ncol);
                 for (int c = 0; c < ncol; ++c)
                     result.columns.append(QString::fromUtf8(sqlite3_column_name(stmt, c)));
+                // Room for the rows of a screen's list at once; a longer result grows in blocks.
+                result.reserveRows(kRowsAtOnce);
             }
             while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
                 if (!collect)

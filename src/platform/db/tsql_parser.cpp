@@ -2,6 +2,9 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <cstring>
+
 namespace db::tsql {
 
 using namespace ast;
@@ -20,12 +23,9 @@ bool isReserved(const Token &t)
         "THEN", "TOP", "TRUNCATE", "UNION", "UPDATE", "VALUES", "WHEN", "WHERE", "WHILE", "WITH"};
     if (t.kind != Token::Word)
         return false;
-    if (t.reserved < 0) {
-        t.reserved = 0;
-        for (const char *w : words)
-            if (t.is(w))
-                t.reserved = 1;
-    }
+    if (t.reserved < 0)   // the words are in order: a binary search of the token's upper-case key
+        t.reserved = std::binary_search(std::begin(words), std::end(words), t.key,
+                                        [](const char *a, const char *b) { return std::strcmp(a, b) < 0; });
     return t.reserved == 1;
 }
 

@@ -35,18 +35,36 @@ bool textual(SType t)
     return t == SType::Text || t == SType::DateTime;
 }
 
+// `s` between quote characters, each quote in it doubled, in UTF-8.
+std::string quoted(const QString &s, char quote)
+{
+    std::string out;
+    out.reserve(size_t(s.size()) + 2);
+    out += quote;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t c = s[i].unicode();
+        if (c >= 0x80) {   // not ASCII: the rest through the converter
+            QString rest = s.mid(i);
+            rest.replace(QLatin1Char(quote), QString(2, QLatin1Char(quote)));
+            out += rest.toStdString();
+            break;
+        }
+        out += char(c);
+        if (c == char16_t(quote))
+            out += quote;
+    }
+    out += quote;
+    return out;
+}
+
 std::string name(const QString &n)
 {
-    QString s = n;
-    s.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return '"' + s.toStdString() + '"';
+    return quoted(n, '"');
 }
 
 std::string text(const QString &t)
 {
-    QString s = t;
-    s.replace(QLatin1Char('\''), QLatin1String("''"));
-    return '\'' + s.toStdString() + '\'';
+    return quoted(t, '\'');
 }
 
 std::string table(const TableRef &r)

@@ -66,6 +66,34 @@ TEST_F(Embedded, RecordsetReadsTheWholeResultAndFindsFieldsByAnyCase)
     EXPECT_EQ(rs.State(), adStateClosed);
 }
 
+TEST_F(Embedded, ALargeResultKeepsEveryValueAcrossItsBlocks)
+{
+    // 60,000 rows of three columns and a text of 3 MB: more cells and text bytes than one block
+    // holds, and a text longer than a block.
+    plant.exec(QStringLiteral("MES_NORVA"),
+               QStringLiteral("CREATE TABLE big (id INTEGER, name TEXT, qty REAL);"
+                              "WITH RECURSIVE k(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM k WHERE n < 59999)"
+                              " INSERT INTO big SELECT n, CASE WHEN n = 30000 THEN printf('%.*c', 3145728, 'x')"
+                              "  WHEN n % 7 = 0 THEN NULL ELSE '품번-' || n END, n * 0.5 FROM k;"));
+    Recordset rs;
+    rs.Open(QStringLiteral("SELECT id, name, qty FROM big ORDER BY id"), conn);
+    ASSERT_EQ(rs.RecordCount(), 60000);
+    qint64 row = 0;
+    int wrong = 0;
+    while (!rs.Eof()) {
+        const QString name = rs.Fields(1).toString();
+        const bool ok = rs.Fields(0).value().toLongLong() == row && rs.Fields(2).toDouble() == row * 0.5
+                        && (row == 30000   ? name.size() == 3145728 && name.startsWith(QLatin1Char('x'))
+                            : row % 7 == 0 ? rs.Fields(1).isNull()
+                                           : name == QStringLiteral("품번-%1").arg(row));
+        wrong += ok ? 0 : 1;
+        rs.MoveNext();
+        ++row;
+    }
+    EXPECT_EQ(wrong, 0);
+    rs.Close();
+}
+
 TEST_F(Embedded, RecordsetRefusesToOpenTwiceAndMoveFirstOnEmpty)
 {
     Recordset rs;
