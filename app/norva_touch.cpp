@@ -1,6 +1,6 @@
 // norva-touch: the client's own screens driven from a script, on the offscreen platform.
 //   norva-touch --dir FOLDER --db NAME | --conn TEXT  [--ip ADDRESS] [--member CODE]
-//               [--clock "yyyy-mm-dd HH:MM:SS"]  SCRIPT | -
+//               [--clock "yyyy-mm-dd HH:MM:SS" [--still]] [--timeout SECONDS]  SCRIPT | -
 // Exit status: 0 the script ran to its end, 2 an error (printed as "ERR <line>: <reason>"),
 // 3 answers or keypad values left unused, 4 the client ended before the script's end.
 
@@ -34,7 +34,7 @@ int usage(const QString &why)
     QTextStream err(stderr);
     err << "norva-touch: " << why << "\n"
         << "usage: norva-touch --dir FOLDER --db NAME | --conn TEXT [--ip ADDRESS] [--member CODE]\n"
-           "                   [--clock \"yyyy-mm-dd HH:MM:SS\"] SCRIPT|-\n";
+           "                   [--clock \"yyyy-mm-dd HH:MM:SS\" [--still]] [--timeout SECONDS] SCRIPT|-\n";
     return touchscript::Failed;
 }
 
@@ -70,9 +70,14 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
 
     QStringList args = app.arguments().mid(1);
-    QString dir, name = QStringLiteral("MES_NORVA"), conn, ip, member, clock, scriptPath;
+    QString dir, name = QStringLiteral("MES_NORVA"), conn, ip, member, clock, timeout, scriptPath;
+    bool still = false;
     while (!args.isEmpty()) {
         const QString a = args.takeFirst();
+        if (a == u"--still") {
+            still = true;
+            continue;
+        }
         if (!a.startsWith(QLatin1String("--"))) {
             if (!scriptPath.isEmpty())
                 return usage(QStringLiteral("one script only"));
@@ -94,11 +99,15 @@ int main(int argc, char **argv)
             member = v;
         else if (a == u"--clock")
             clock = v;
+        else if (a == u"--timeout")
+            timeout = v;
         else
             return usage(QStringLiteral("unknown option ") + a);
     }
     if (scriptPath.isEmpty())
         return usage(QStringLiteral("no script"));
+    if (still && clock.isEmpty())
+        return usage(QStringLiteral("--still needs --clock"));
     if (dir.isEmpty() && conn.isEmpty())
         return usage(QStringLiteral("--dir and --db, or --conn, name the database"));
 
@@ -127,8 +136,12 @@ int main(int argc, char **argv)
         const QDateTime at = QDateTime::fromString(clock, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         if (!at.isValid())
             return usage(QStringLiteral("--clock takes \"yyyy-mm-dd HH:MM:SS\""));
-        // From that moment on, the clock runs.
-        platform::Clock::setOffset(QDateTime::currentDateTime().msecsTo(at));
+        // From that moment on, the clock runs; with --still it stays there, so that two runs of
+        // one script write the same times.
+        if (still)
+            platform::Clock::setFixed(at);
+        else
+            platform::Clock::setOffset(QDateTime::currentDateTime().msecsTo(at));
     }
     if (!ip.isEmpty())
         platform::setTerminalAddress(ip);
@@ -151,6 +164,21 @@ int main(int argc, char **argv)
     }
     if (!ModDB::gfDBConnect())
         runner.fail(0, QStringLiteral("cannot open the database"));
+    if (!timeout.isEmpty()) {
+        // A shorter command time-out than the client's own, for runs against a held lock.
+        bool ok = false;
+        const int seconds = timeout.toInt(&ok);
+        if (!ok || seconds < 1)
+            runner.fail(0, QStringLiteral("--timeout takes whole seconds"));
+        try {
+            gGlbl_Conn.Close();
+            gGlbl_Conn.CommandTimeout = seconds;
+            gGlbl_Conn.Open();
+            gGlbl_Conn.setDefaultDatabase(gGlbl_DBName);
+        } catch (const db::Error &e) {
+            runner.fail(0, QStringLiteral("cannot open the database: ") + e.description());
+        }
+    }
     if (!member.isEmpty())
         gGlbl_MemberCode = ModFN::gfSqlQuote(member.toUpper());   // as the login keeps it
 

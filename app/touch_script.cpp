@@ -1,6 +1,7 @@
 #include "touch_script.h"
 #include "touch_input.h"
 
+#include "platform/db/connection.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/msgbox.h"
 #include "platform/forms/screen.h"
@@ -15,7 +16,9 @@
 #include <QPointer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QMessageBox>
+#include <QTableView>
 #include <QTextStream>
 #include <QTimer>
 
@@ -145,6 +148,33 @@ ParsedLine parseLine(const QString &raw, int number)
         c.kind = verb == u"show" ? Command::Show : Command::Grid;
         if (!splitTarget(words[1], c, out.error))
             return out;
+    } else if (verb == u"type") {
+        if (words.size() < 3) {
+            out.error = QStringLiteral("type takes FORM.CONTROL TEXT or FORM.GRID ROW COL TEXT");
+            return out;
+        }
+        if (!splitTarget(words[1], c, out.error))
+            return out;
+        // the text as it stands after the target's blank; a grid's row and column stay at its
+        // start until the run knows the control
+        c.kind = Command::Type;
+        c.text = rest.mid(rest.indexOf(words[1]) + words[1].size() + 1);
+    } else if (verb == u"enter") {
+        if (!want(1))
+            return out;
+        c.kind = Command::Enter;
+        if (!splitTarget(words[1], c, out.error))
+            return out;
+    } else if (verb == u"fail" || verb == u"drop") {
+        if (!want(1))
+            return out;
+        bool ok = false;
+        c.kind = verb == u"fail" ? Command::Fail : Command::Drop;
+        c.ms = words[1].toInt(&ok);
+        if (!ok || c.ms < 1) {
+            out.error = QStringLiteral("%1 takes a command count from 1").arg(verb);
+            return out;
+        }
     } else if (verb == u"export") {
         if (!want(1))
             return out;
@@ -237,6 +267,8 @@ void Runner::fail(int line, const QString &reason)
 
 void Runner::finish()
 {
+    if (m_faultAt && db::FaultInjection::commandsSeen() < m_faultAt)
+        print(QStringLiteral("FAULT not reached after %1 commands").arg(db::FaultInjection::commandsSeen()));
     if (m_answers.isEmpty() && m_keypads.isEmpty())
         exitWith(Finished);
     QTextStream err(stderr);
@@ -314,6 +346,21 @@ void Runner::run(const Command &c)
         showChart(c);
         break;
     case Command::Wait:
+        break;
+    case Command::Type:
+        typeText(c);
+        break;
+    case Command::Enter:
+        pressEnter(c);
+        break;
+    case Command::Fail:
+    case Command::Drop:
+        db::FaultInjection::clear();
+        if (c.kind == Command::Fail)
+            db::FaultInjection::failCommand(c.ms);
+        else
+            db::FaultInjection::dropLinkAt(c.ms);
+        m_faultAt = db::FaultInjection::commandsSeen() + c.ms;
         break;
     }
     printOpenedDocuments();
@@ -409,6 +456,62 @@ void Runner::printGrid(const Command &c)
             cells << oneLine(grid->GetText(col, row)).replace(QLatin1Char('\t'), QLatin1Char(' '));
         print(cells.join(QLatin1Char('\t')));
     }
+}
+
+void Runner::typeText(const Command &c)
+{
+    forms::Screen &s = formOf(c);
+    QWidget *w = controlOf(c, s);
+    if (!s.isShown())
+        fail(c.line, QStringLiteral("%1 is not shown").arg(c.form));
+    if (qobject_cast<spread::fpSpread *>(w)) {
+        Command cell = c;
+        bool rowOk = false, colOk = false;
+        cell.row = c.text.section(QLatin1Char(' '), 0, 0).toInt(&rowOk);
+        cell.col = c.text.section(QLatin1Char(' '), 1, 1).toInt(&colOk);
+        if (!rowOk || !colOk || c.text.count(QLatin1Char(' ')) < 2)
+            fail(c.line, QStringLiteral("type FORM.GRID takes ROW COL TEXT"));
+        cell.text = c.text.section(QLatin1Char(' '), 2);
+        typeInCell(cell);
+        return;
+    }
+    auto *box = qobject_cast<QLineEdit *>(w);
+    if (!box)
+        fail(c.line, QStringLiteral("%1.%2 is not a text box").arg(c.form, c.control));
+    if (!box->isVisibleTo(s.window()) || !box->isEnabled() || box->isReadOnly())
+        fail(c.line, QStringLiteral("%1.%2 takes no typing").arg(c.form, c.control));
+    // What a keyboard does: the box takes the focus and the typed text replaces the old one.
+    box->setFocus();
+    box->selectAll();
+    box->insert(c.text);
+}
+
+void Runner::typeInCell(const Command &c)
+{
+    auto *grid = qobject_cast<spread::fpSpread *>(controlOf(c, formOf(c)));
+    if (c.row < 1 || c.row > grid->MaxRows() || c.col < 1 || c.col > grid->MaxCols())
+        fail(c.line, QStringLiteral("%1.%2 has no cell at row %3, column %4").arg(c.form, c.control).arg(c.row).arg(c.col));
+    grid->tapCell(c.col, c.row);
+    // The text reaches the grid as one key's text: a cell that takes typing opens its editor
+    // with it, and Enter confirms it; a cell that takes none ignores it.
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, c.text);
+    QApplication::sendEvent(grid->view(), &key);
+    QWidget *editor = QApplication::focusWidget();
+    if (!editor || editor == grid->view())
+        return;
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(editor, &enter);
+}
+
+void Runner::pressEnter(const Command &c)
+{
+    QPointer<QWidget> w = controlOf(c, formOf(c));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(w, &press);
+    if (!w)
+        return;
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(w, &release);
 }
 
 void Runner::exportGrid(const Command &c)

@@ -21,6 +21,12 @@
 //                              (bars) or two alternating series (gantt); prints CHART <result>
 //                              and the points of each series
 //   wait MS                    run the event loop for MS milliseconds
+//   type FORM.CONTROL TEXT     type TEXT into a text box, as a keyboard or a scanner does;
+//   type FORM.GRID ROW COL TEXT  into a grid cell, confirmed with Enter
+//   enter FORM.CONTROL         press Enter in a text box (a scanner's end of label)
+//   fail N | drop N            the Nth database command from here fails, or finds the link lost
+//                              (for fault runs; "FAULT not reached after N commands" is printed
+//                              at the end when the script ran fewer)
 //
 // A '#' at the start of a line or after a blank starts a comment.
 
@@ -49,18 +55,19 @@ namespace touchscript {
 
 struct Command
 {
-    enum Kind { Open, Touch, TouchCell, DoubleTouchCell, Invoke, Keypad, Answer, Show, Grid, Export, Preview, Chart, Wait };
+    enum Kind { Open, Touch, TouchCell, DoubleTouchCell, Invoke, Keypad, Answer, Show, Grid, Export, Preview, Chart, Wait,
+                Fail, Drop, Type, Enter };
     Kind kind = Open;
     int line = 0;       // in the script, from 1
     QString form;
     QString control;    // with "(i)" for a member of a control array
     int row = 0;        // TouchCell, DoubleTouchCell
     int col = 0;
-    QString text;       // Keypad (empty: cancel), Answer; Chart: the SQL
+    QString text;       // Keypad (empty: cancel), Answer, Type (a grid's: "ROW COL TEXT"); Chart: the SQL
+    int ms = 0;         // Wait; Fail and Drop: which command from here, from 1
     QString x, y;       // Chart: the label and the value field
     bool gantt = false; // Chart: two alternating series
     int orientation = 2;   // Preview
-    int ms = 0;         // Wait
 };
 
 // One line of a script: a command, nothing (blank or comment), or an error.
@@ -112,6 +119,9 @@ private:
     void invokeButton(const Command &c);
     void showControl(const Command &c);
     void printGrid(const Command &c);
+    void typeText(const Command &c);
+    void typeInCell(const Command &c);
+    void pressEnter(const Command &c);
     void exportGrid(const Command &c);
     void showChart(const Command &c);
     void printOpenedDocuments();
@@ -134,6 +144,7 @@ private:
     QTimer *m_modalWatch;
     QList<QPointer<QWidget>> m_answered;   // modal windows already answered
     bool m_ending = false;
+    int m_faultAt = 0;              // the command count an armed fault is due at; 0 none
 };
 
 } // namespace touchscript

@@ -96,6 +96,9 @@ QString gfSqlQuote(const QString &text)
 {
     QString q = text;
     q.replace(QLatin1Char('\''), QLatin1String("''"));
+    // A NUL (scanner or keypad junk) ends a statement's text on the embedded database, cutting the
+    // literal open: it is never meaningful in a value, so it is left out.
+    q.remove(QChar(0));
     return q;
 }
 

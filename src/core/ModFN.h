@@ -43,7 +43,7 @@ QString errLogEntry(const ErrInfo &err, const QString &message, const QString &l
 QString errLogPath(const QDate &day);
 
 // A value ready to stand between the apostrophes of a SQL literal: Null reads "", every
-// apostrophe is doubled.
+// apostrophe is doubled, and a NUL is left out.
 QString gfSqlQuote(const db::Value &value);
 QString gfSqlQuote(const QString &text);
 

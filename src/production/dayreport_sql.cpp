@@ -269,13 +269,17 @@ QString insertRecord(const NewRecord &r)
     return lines(l);
 }
 
-QString startOrderStatus(const QString &prodNo, const QString &seq, const QString &status)
+QString startOrderStatus(const QString &prodNo, const QString &seq, const QString &status, const QString &freeEquipment)
 {
-    return lines({QStringLiteral("UPDATE B_JAKUPJISI_MASTER "), QStringLiteral("SET"),
+    QStringList l{QStringLiteral("UPDATE B_JAKUPJISI_MASTER "), QStringLiteral("SET"),
                   QStringLiteral("    end_yn = '") + q(status) + QLatin1Char('\''),
                   QStringLiteral("Where Prod_no = '") + q(prodNo) + QLatin1Char('\''),
                   QStringLiteral("And Seq = '") + q(seq) + QLatin1Char('\''),
-                  QStringLiteral("AND ISNULL(end_yn,'') NOT IN ('2','3')")});
+                  QStringLiteral("AND ISNULL(end_yn,'') NOT IN ('2','3')")};
+    if (!freeEquipment.isEmpty())
+        l += QStringLiteral("AND NOT EXISTS (SELECT seq FROM B_JAKUPJISI_MASTER WHERE equipment_code = '") + q(freeEquipment)
+             + QStringLiteral("' AND end_yn = '2')");
+    return lines(l);
 }
 
 QString continueOrderStatus(const QString &seq)

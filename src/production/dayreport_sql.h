@@ -72,7 +72,10 @@ struct NewRecord
 QString insertRecord(const NewRecord &r);
 // The order's status to '2' by its number and key, only while it is neither running nor
 // finished, so that an order never starts twice.
-QString startOrderStatus(const QString &prodNo, const QString &seq, const QString &status);
+// With `freeEquipment` set, the update changes no row while that equipment runs another order: a
+// start on another terminal between the list's check and this statement cannot run two at once.
+QString startOrderStatus(const QString &prodNo, const QString &seq, const QString &status,
+                         const QString &freeEquipment = QString());
 // The continue dialog's status change by the key alone, only while the order is not running.
 QString continueOrderStatus(const QString &seq);
 // The order the continue dialog starts.

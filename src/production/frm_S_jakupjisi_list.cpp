@@ -514,7 +514,13 @@ void frm_S_jakupjisi_list::btnStart_Click()
                                      started.opSeqSub});
         return;
     }
-    const QString text = startMessage(started);
+    QString text = startMessage(started);
+    if (text.isEmpty() && started.outcome == StartOutcome::Failed && !exemptFromRunningCheck(check.equipmentCode)) {
+        // Refused inside the transaction: another terminal started an order on the equipment since the check.
+        gGlbl_Sql = sql::equipmentRunningCheck(check.equipmentCode);
+        if (ModDB::gfGetValue(gGlbl_Sql, gGlbl_Conn, kCaption).toString() == QStringLiteral("2"))
+            text = QStringLiteral("이미 가동중인 설비입니다.");
+    }
     if (!text.isEmpty())
         message(text);
     else
@@ -525,7 +531,8 @@ void frm_S_jakupjisi_list::lsStartInsert(const sql::NewRecord &record, const QSt
 {
     gGlbl_SqlBatch.last() = sql::insertRecord(record);
     gGlbl_SqlBatch.append(QString());
-    gGlbl_SqlBatch.last() = sql::startOrderStatus(record.prodNo, record.seq, status);
+    gGlbl_SqlBatch.last() = sql::startOrderStatus(record.prodNo, record.seq, status,
+                                                  exemptFromRunningCheck(record.equipmentCode) ? QString() : record.equipmentCode);
     gGlbl_SqlBatch.append(QString());
 }
 

@@ -1,0 +1,219 @@
+// Every statement list of the client that an operator reaches, walked to on a scripted terminal
+// and then failed at each database command of the touch in turn: the plant is afterwards exactly
+// as before the touch (or, for a failure after the commit, exactly as after a clean save), and a
+// list that did not commit never reports success. A link lost in the middle of a save asks the
+// reconnect question, and the save after the reconnect goes through.
+
+#include "terminals.h"
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QRegularExpression>
+
+using namespace reliability;
+
+namespace {
+
+// The roads to the lists, on the test plant's fault machine.
+const QString kRegistration = openList() + QStringLiteral("touch frm_S_jakupjisi_list.btnJakup\ntouch frm_S_Jakup.ss 1 2\n");
+// the machine's order of today, not started, chosen on the list
+const QString kRegistered = openList() + QStringLiteral("touch frm_S_jakupjisi_list.ss 1 1\n");
+const QString kStarted = kRegistered + QStringLiteral("touch frm_S_jakupjisi_list.btnStart\n");
+const QString kCounted = kStarted + QStringLiteral("keypad 25\ntouch frm_S_dayReport.lblOk_Cnt\n");
+const QString kInspection = kStarted + QStringLiteral("touch frm_S_dayReport.btnProcess_test\n");
+// an interim save (its button is kept hidden: the program's own click), the record opened again
+// from the list, and more pieces counted
+const QString kReopened = kCounted + QStringLiteral("invoke frm_S_dayReport.btnMiddle\n"
+                                                    "touch frm_S_dayReport.btnJakupJisi\n")
+                          + chooseMachine()
+                          + QStringLiteral("touch frm_S_jakupjisi_list.ss 1 1\n"
+                                           "touch frm_S_jakupjisi_list.btnDayReport\n"
+                                           "keypad 40\ntouch frm_S_dayReport.lblOk_Cnt\n");
+
+const QString kDone = QStringLiteral("MSG frm_MSG_001: 저장이 완료되었습니다. -> Command14");
+
+struct ListCase
+{
+    const char *name;
+    QString road;     // the walk to the touch, run before the fault is armed
+    QString touch;    // the touch that runs the list
+    QString done;     // the line that reports the list saved ("" when it reports nothing)
+};
+
+QList<ListCase> lists()
+{
+    return {
+        {"registration", kRegistration, QStringLiteral("touch frm_S_Jakup.cmdSave\n"), kDone},
+        {"start", kRegistered, QStringLiteral("touch frm_S_jakupjisi_list.btnStart\nshow frm_S_dayReport.lblseq\n"),
+         QStringLiteral("frm_S_dayReport.lblseq=")},
+        {"deletion of an order not started", kRegistered, QStringLiteral("touch frm_S_jakupjisi_list.btnCancel\n"),
+         QStringLiteral("MSG frm_MSG_001: 작업취소가 완료되었습니다. -> Command14")},
+        {"cancel of the running record", kStarted, QStringLiteral("answer Yes\ntouch frm_S_dayReport.btnCancel\n"),
+         QStringLiteral("MSG frm_MSG_001: 작업취소가 완료되었습니다. -> Command14")},
+        // the running screen's hidden commands, run by their click as the program runs it
+        {"forced end", kStarted, QStringLiteral("invoke frm_S_dayReport.bnt_compulsion\n"),
+         QStringLiteral("MSG frm_MSG_001: 강제종료가 완료되었습니다. -> Command14")},
+        {"downtime start", kStarted, QStringLiteral("invoke frm_S_dayReport.btnBigadong_s\n"), QString()},
+        {"downtime end", kStarted + QStringLiteral("invoke frm_S_dayReport.btnBigadong_s\n"),
+         QStringLiteral("invoke frm_S_dayReport.btnBigadong_e\n"), QString()},
+        {"crew", kStarted, QStringLiteral("keypad 3\ntouch frm_S_dayReport.lblJakupsu\n"), QString()},
+        {"worker", kStarted + QStringLiteral("touch frm_S_dayReport.lblEmployee_name\ntouch frm_S_employee.ss 2 2\n"),
+         QStringLiteral("touch frm_S_employee.cmdSave\n"), QString()},
+        {"defects", kStarted + QStringLiteral("keypad 3\ntouch frm_S_dayReport.lblBad_Cnt\ntouch frm_S_badqty.ss 2 7\n"),
+         QStringLiteral("touch frm_S_badqty.cmdSave\n"), QString()},
+        {"downtime minutes", kStarted + QStringLiteral("keypad 15\ntouch frm_S_dayReport.btnBigadong\ntouch frm_S_bigadong2.ss 1 6\n"),
+         QStringLiteral("touch frm_S_bigadong2.cmdSave\n"), QString()},
+        {"end and posting", kCounted, QStringLiteral("touch frm_S_dayReport.btnEnd\n"), kDone},
+        {"interim save", kCounted, QStringLiteral("invoke frm_S_dayReport.btnMiddle\n"), kDone},
+        {"end after an interim save", kReopened, QStringLiteral("touch frm_S_dayReport.btnEnd\n"), kDone},
+        {"inspection save", kInspection, QStringLiteral("touch frm_S_jajutest.btn_Savejaju\n"), kDone},
+        {"moulding conditions", kStarted + QStringLiteral("open frm_S_test\nkeypad 215\ntouch frm_S_test.lbl_cylinder(0)\n"),
+         QStringLiteral("touch frm_S_test.btnSave\n"), kDone},
+    };
+}
+
+// Whether the touch (the lines after the road's marker) reported the list saved.
+bool reports(const Outcome &o, const QString &done)
+{
+    if (done.isEmpty())
+        return false;
+    for (const QString &l : o.step(1))
+        if (l.startsWith(done))
+            return true;
+    return false;
+}
+
+// The commands a run's touch made when its armed failure was never reached; 0 when it was.
+int commandsOf(const Outcome &o)
+{
+    const QString last = o.lines.value(o.lines.size() - 1);
+    if (!last.startsWith(QStringLiteral("FAULT not reached after ")))
+        return 0;
+    return last.section(QLatin1Char(' '), 4, 4).toInt();
+}
+
+// A snapshot with the times of day left out (HHmmss stamps and HH:MM times), for runs whose
+// clock ran.
+QStringList withoutTimes(QStringList rows)
+{
+    static const QRegularExpression stamp(QStringLiteral("(?<=\\|)(\\d{6}|\\d\\d:\\d\\d)(?=\\||$)"));
+    for (QString &r : rows)
+        r.replace(stamp, QStringLiteral("--"));
+    return rows;
+}
+
+} // namespace
+
+// The three steps run for all lists at once, each run on a plant of its own: the plant at the
+// touch and after a clean save (which counts the touch's commands); a failure at each command;
+// the link lost at the list's last statement, with and without a second touch.
+TEST(FaultLists, EveryListFailedAtEachCommandOrLosingItsLinkLeavesNothingHalfWritten)
+{
+    struct State
+    {
+        ListCase c;
+        Plant before, clean;
+        QStringList atTouch, afterSave;
+        int commands = 0;
+        std::vector<std::unique_ptr<Plant>> failed;
+        int lastBefore = 0;   // the last command whose failure leaves the plant as before: the list's last statement
+        Plant once, twice;
+    };
+    std::vector<std::unique_ptr<State>> states;
+    for (const ListCase &c : lists()) {
+        states.push_back(std::make_unique<State>());
+        states.back()->c = c;
+    }
+    const auto terminal = [](const QString &script) { return Terminal{machineAddress(kFaultMachine), QStringLiteral("nv001"), script}; };
+
+    QList<QPair<const Plant *, Terminal>> refs;
+    for (auto &st : states) {
+        refs.append({&st->before, terminal(st->c.road)});
+        refs.append({&st->clean, terminal(st->c.road + kMarker + QStringLiteral("fail 100000\n") + st->c.touch)});
+    }
+    const QList<Outcome> refOut = runEach(refs);
+    QList<QPair<const Plant *, Terminal>> jobs;
+    for (size_t i = 0; i < states.size(); ++i) {
+        State &st = *states[i];
+        const Outcome &road = refOut[int(2 * i)], &saved = refOut[int(2 * i + 1)];
+        st.commands = commandsOf(saved);
+        st.atTouch = st.before.snapshot();
+        st.afterSave = st.clean.snapshot();
+        if (road.status != 0 || st.commands == 0 || st.afterSave == st.atTouch || (!st.c.done.isEmpty() && !reports(saved, st.c.done))) {
+            ADD_FAILURE() << st.c.name << ": the road or the clean save did not run as it should\n" << road.text().toStdString()
+                          << saved.text().toStdString();
+            st.commands = 0;
+            continue;
+        }
+        ++figures().lists;
+        for (int at = 1; at <= st.commands; ++at) {
+            st.failed.push_back(std::make_unique<Plant>());
+            jobs.append({st.failed.back().get(), terminal(st.c.road + kMarker + QStringLiteral("fail %1\n").arg(at) + st.c.touch)});
+        }
+    }
+
+    const QList<Outcome> outs = runEach(jobs);
+    int next = 0;
+    QList<QPair<const Plant *, Terminal>> drops;
+    QList<State *> dropped;
+    for (auto &stp : states) {
+        State &st = *stp;
+        SCOPED_TRACE(st.c.name);
+        for (int at = 1; at <= st.commands; ++at) {
+            SCOPED_TRACE(at);
+            const Outcome &o = outs[next++];
+            ++figures().positions;
+            EXPECT_EQ(commandsOf(o), 0) << "the failure was not reached\n" << o.text().toStdString();
+            const QStringList now = st.failed[size_t(at - 1)]->snapshot();
+            const bool asBefore = now == st.atTouch;
+            const bool asSaved = now == st.afterSave;
+            EXPECT_TRUE(asBefore || asSaved) << "half-written after a failure at command " << at << "\n"
+                                             << difference(st.atTouch, now).toStdString() << o.text().toStdString();
+            figures().lost += !(asBefore || asSaved);
+            if (asBefore) {
+                st.lastBefore = at;
+                EXPECT_FALSE(reports(o, st.c.done)) << "a failed list reported saved\n" << o.text().toStdString();
+                figures().lost += reports(o, st.c.done);
+            }
+        }
+        // The saves that stay on their screen after a failure, so that a second touch can save.
+        if (st.c.done != kDone || st.lastBefore == 0)
+            continue;
+        const QString drop = kMarker + QStringLiteral("drop %1\nanswer Retry\n").arg(st.lastBefore) + st.c.touch + kMarker;
+        // The second run's clock runs, a second on from the road: an end refuses a save stamped
+        // with the failed attempt's time, and the start's stamp must not be that time.
+        Terminal again = terminal(st.c.road + QStringLiteral("wait 1100\n") + drop + st.c.touch + kMarker);
+        again.still = false;
+        drops.append({&st.once, terminal(st.c.road + drop)});
+        drops.append({&st.twice, again});
+        dropped.append(&st);
+    }
+
+    // The link lost at the list's last statement, after the others ran: the logger asks whether
+    // to reconnect, Retry connects again, nothing of the list is written, and the operator's
+    // second touch saves it whole.
+    const QString question = QStringLiteral("MSG Report_NORVA: 데이터베이스와의 접속이 끊여졌습니다.\\n재시도 하시겠습니까? -> Retry");
+    const QString connected = QStringLiteral("MSG Report_NORVA: 접속되었습니다. -> OK");
+    const QList<Outcome> dropOut = runEach(drops);
+    for (int i = 0; i < dropped.size(); ++i) {
+        State &st = *dropped[i];
+        SCOPED_TRACE(st.c.name);
+        SCOPED_TRACE("link lost");
+        figures().linkDrops += 2;
+        for (const Outcome &o : {dropOut[2 * i], dropOut[2 * i + 1]}) {
+            EXPECT_EQ(o.status, 0) << o.text().toStdString();
+            EXPECT_TRUE(o.step(1).contains(question)) << o.text().toStdString();
+            EXPECT_TRUE(o.step(1).contains(connected)) << o.text().toStdString();
+            EXPECT_FALSE(reports(o, st.c.done)) << o.text().toStdString();
+        }
+        const QStringList half = st.once.snapshot();
+        EXPECT_EQ(half, st.atTouch) << "half-written\n" << difference(st.atTouch, half).toStdString();
+        figures().lost += half != st.atTouch;
+        // the second touch saved it, once and whole
+        EXPECT_TRUE(dropOut[2 * i + 1].step(2).contains(st.c.done)) << dropOut[2 * i + 1].text().toStdString();
+        const QStringList whole = withoutTimes(st.twice.snapshot()), saved = withoutTimes(st.afterSave);
+        EXPECT_EQ(whole, saved) << difference(saved, whole).toStdString();
+        figures().lost += whole != saved;
+    }
+}
