@@ -36,8 +36,8 @@ PendingSave &pending()
     return p;
 }
 
-// The stamp of the last save of a record that reported a failure: its answer may have been lost
-// after the commit, so a retry must find the record without that stamp.
+// The stamp of the last interim save of a record that reported a failure: its answer may have
+// been lost after the commit, so a retry must find the record without that stamp.
 struct FailedSave
 {
     QString key, date, time;
@@ -222,7 +222,13 @@ bool save(frm_S_dayReport &f, bool interim)
         v.btnMiddle->setEnabled(true);
     }
     if (!saved) {
-        failedSave() = FailedSave{labels.opSeqSub, in.today, in.nowStamp};
+        // Only an interim save needs its stamp remembered: a retry after its answer was lost must
+        // not post the same pieces again, and nothing else tells the two apart when no new good
+        // pieces came. A committed end leaves the order no longer running, which refuses a replay
+        // by itself; remembering its stamp would refuse a retry of an end that failed in the same
+        // second as the record's last save.
+        if (interim)
+            failedSave() = FailedSave{labels.opSeqSub, in.today, in.nowStamp};
         touch::showMessage001(QStringLiteral("저장 실패"));
         return false;
     }

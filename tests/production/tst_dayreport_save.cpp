@@ -123,6 +123,30 @@ TEST_F(DayReportSave, AFailedEndKeepsTheRecordAndARetryPostsOnce)
               QStringList{QStringLiteral("3")});
 }
 
+TEST_F(DayReportSave, AnEndFailedInTheSecondOfTheRecordsLastSaveCanBeRetried)
+{
+    // The record was last stamped in this very second (a start or save a moment ago): the failed
+    // end's stamp equals it, and a retry must still post, exactly once.
+    messagesExpected = true;
+    boxesExpected = true;   // the logger's box
+    db::Connection c = other();
+    c.Execute(QStringLiteral("UPDATE P_SANGSAN_MASTER SET Last_date = '2024-03-15', Last_time = '103000' WHERE op_seq_sub = '") + key
+              + QStringLiteral("'"));
+    load();
+    counts(10, 2);
+    const QStringList before = posting_test::everything(c);
+    db::FaultInjection::failCommand(6);
+    day().btnEnd_Click();
+    db::FaultInjection::clear();
+    EXPECT_EQ(msgs.last(), QStringLiteral("저장 실패"));
+    EXPECT_EQ(posting_test::everything(c), before);
+
+    day().btnEnd_Click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("저장이 완료되었습니다."));
+    EXPECT_EQ(posting_test::rows(c, QStringLiteral("SELECT COUNT(*) FROM S_PRODUCT_STORE WHERE CULGO_NO_SUB = '20240315001001'")),
+              QStringList{QStringLiteral("3")});
+}
+
 TEST_F(DayReportSave, AnInterimSaveEmptiesTheScreenAndTheEndPostsWhatCameSince)
 {
     messagesExpected = true;
