@@ -47,13 +47,13 @@ void rollbackQuietly(db::Connection &conn)
     }
 }
 
-void closeRsQuietly()
+} // namespace
+
+void closeSharedRs()
 {
     if (gGlbl_Rs.State() == db::adStateOpen)
         gGlbl_Rs.Close();
 }
-
-} // namespace
 
 QString connectionText()
 {
@@ -218,7 +218,7 @@ QList<db::Value> gfGetRowArray(const QString &sql, db::Connection &conn, const Q
         gGlbl_Rs.Close();
     } catch (const db::Error &e) {
         const ModFN::ErrInfo err(e);
-        closeRsQuietly();
+        closeSharedRs();
         ModFN::gsErrLog(err, err.Description, location);
         return {};
     }
@@ -243,7 +243,7 @@ db::Value gfGetValue(const QString &sql, db::Connection &conn, const QString &lo
         gGlbl_Rs.Close();
     } catch (const db::Error &e) {
         const ModFN::ErrInfo err(e);
-        closeRsQuietly();
+        closeSharedRs();
         ModFN::gsErrLog(err, err.Description, location);
         return db::Value();
     }
@@ -263,7 +263,7 @@ bool gfExists(const QString &sql, db::Connection &conn, bool bClose, const QStri
             gGlbl_Rs.Close();
     } catch (const db::Error &e) {
         const ModFN::ErrInfo err(e);
-        closeRsQuietly();
+        closeSharedRs();
         ModFN::gsErrLog(err, err.Description, location);
         return false;
     }

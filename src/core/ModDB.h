@@ -44,6 +44,8 @@ bool gfExecBatchRows(const QStringList &sqls, const QList<int> &rows, db::Connec
 QList<db::Value> gfGetRowArray(const QString &sql, db::Connection &conn, const QString &location = {});
 db::Value gfGetValue(const QString &sql, db::Connection &conn, const QString &location = {});
 bool gfExists(const QString &sql, db::Connection &conn, bool bClose, const QString &location = {});
+// Closes the shared recordset gGlbl_Rs when it is open (a closed one is left as it is).
+void closeSharedRs();
 
 // Whether the last call of one of the procedures above failed (a logged failure, not "no row"),
 // so that a caller can refuse to go on when a guard or numbering query could not run.

@@ -33,12 +33,6 @@ forms::WindowDesign loaderDesign()
     return d;
 }
 
-void closeSharedRs()
-{
-    if (gGlbl_Rs.State() == db::adStateOpen)
-        gGlbl_Rs.Close();
-}
-
 } // namespace
 
 frm_S_ImgSHow_TwoView::frm_S_ImgSHow_TwoView(QDialog *window)
@@ -106,7 +100,7 @@ void frm_S_ImgSHow_Two::lsQuery()
     gGlbl_Sql = picture::runningPartSql(ip);
     const bool found = ModDB::gfExists(gGlbl_Sql, gGlbl_Conn, false, Caption());
     if (!found) {
-        closeSharedRs();
+        ModDB::closeSharedRs();
         // After a failed query the logger has shown its message: the no-photo picture and no
         // second box.
         const bool queryFailed = ModDB::gfLastFailed();
@@ -115,7 +109,7 @@ void frm_S_ImgSHow_Two::lsQuery()
         return;
     }
     const db::Value part = gGlbl_Rs.Fields("품번").value();
-    closeSharedRs();
+    ModDB::closeSharedRs();
     if (part.isNull()) {
         failed();
         return;

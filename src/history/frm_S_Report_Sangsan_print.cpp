@@ -27,12 +27,6 @@ const QString kSaveFailed = QStringLiteral("저장실패");
 const QString kCheckPrinter = QStringLiteral("프린터의 연결상태를 확인하세요!!");
 const QString kCannotPrint = QStringLiteral("출력할 수 없습니다.");
 
-void closeSharedRs()
-{
-    if (gGlbl_Rs.State() == db::adStateOpen)
-        gGlbl_Rs.Close();
-}
-
 } // namespace
 
 // ---- process-move ticket ---------------------------------------------------------------------
@@ -53,13 +47,13 @@ void frm_S_Report_Sangsan::btn_gongjung_Click()
     // Its lot number is written when its results are posted.
     gGlbl_Sql = ticket::recordLotSql(key);
     if (!ModDB::gfExists(gGlbl_Sql, gGlbl_Conn, false, location)) {
-        closeSharedRs();
+        ModDB::closeSharedRs();
         if (!ModDB::gfLastFailed())   // gone since the check
             MsgBox(kNotFinished, forms::vbCritical, kErrTitle);
         return;
     }
     const db::Value lot = gGlbl_Rs.Fields(0).value();
-    closeSharedRs();
+    ModDB::closeSharedRs();
     if (lot.isNull()) {
         MsgBox(QStringLiteral("LOT NO가 없습니다."), forms::vbCritical, kErrTitle);
         return;

@@ -74,12 +74,6 @@ Frame *placeBand(QDialog *w, const char *name, int top, int height, ColorValue b
 
 
 
-void closeSharedRs()
-{
-    if (gGlbl_Rs.State() == db::adStateOpen)
-        gGlbl_Rs.Close();
-}
-
 } // namespace
 
 // ---- layout ----------------------------------------------------------------------------------
@@ -251,7 +245,7 @@ void HistoryFrame::lsProcessButtons()
     }
     for (int i = filled; i < ProcessButtons; ++i)
         bank(i)->setVisible(false);
-    closeSharedRs();
+    ModDB::closeSharedRs();
 }
 
 void HistoryFrame::btnEquipment_Click(int Index)

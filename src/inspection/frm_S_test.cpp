@@ -245,8 +245,7 @@ void frm_S_test::lsQuery()
         }
         v.valueLabel(i)->setCaption(text);
     }
-    if (gGlbl_Rs.State() == db::adStateOpen)
-        gGlbl_Rs.Close();
+    ModDB::closeSharedRs();
 }
 
 inspection::MouldSheet frm_S_test::sheet()

@@ -81,12 +81,6 @@ Label *placeValue(QWidget *parent, const char *name, int left, int top, int widt
     return l;
 }
 
-void closeSharedRs()
-{
-    if (gGlbl_Rs.State() == db::adStateOpen)
-        gGlbl_Rs.Close();
-}
-
 QString fieldText(const char *name)
 {
     return gGlbl_Rs.Fields(name).toString();
@@ -410,7 +404,7 @@ void frm_S_dayReport::lsEquipmentButtons()
             b->setVisible(true);
         }
     }
-    closeSharedRs();
+    ModDB::closeSharedRs();
     for (int i = filled; i < bar.count(); ++i) {
         bar(i)->setVisible(false);
         bar(i)->setTag(QString());
@@ -477,7 +471,7 @@ void frm_S_dayReport::lsQuery()
 
     // 1, 2: the bar, coloured for the equipment.
     lsEquipmentButtons();
-    closeSharedRs();
+    ModDB::closeSharedRs();
     QStringList tags, captions;
     QList<bool> visible;
     for (TouchButton *b : v.btnEquipment2->items()) {
@@ -527,12 +521,12 @@ void frm_S_dayReport::lsQuery()
         v.lblCar_code->setCaption(QString());
         v.lblJakup_Cnt->setCaption(
             QString::number(countOf(v.lblOk_Cnt->Caption()) + countOf(v.lblBad_Cnt->Caption())));
-        closeSharedRs();
+        ModDB::closeSharedRs();
         Timer2_Timer();
         v.Timer2->setEnabled(true);
     } else {
         clearRecord();
-        closeSharedRs();
+        ModDB::closeSharedRs();
         v.Timer2->setEnabled(false);
     }
 
@@ -564,7 +558,7 @@ void frm_S_dayReport::mouldCheck()
     } else {
         v.lblMold_chk->setCaption(QStringLiteral("0"));
     }
-    closeSharedRs();
+    ModDB::closeSharedRs();
     if (!repairDate.isEmpty()) {
         const QDate d = QDate::fromString(repairDate.left(10), QStringLiteral("yyyy-MM-dd"));
         if (d.isValid())
@@ -576,7 +570,7 @@ void frm_S_dayReport::mouldCheck()
         v.lblMold_cnt->setCaption(countText("누적타수"));
     else
         v.lblMold_cnt->setCaption(QStringLiteral("0"));
-    closeSharedRs();
+    ModDB::closeSharedRs();
     v.lblMold_cnt->setBackColor(mouldOverdue(v.lblMold_chk->Caption(), v.lblMold_cnt->Caption()) ? color::Red
                                                                                                    : color::White);
 }
@@ -824,7 +818,7 @@ void frm_S_dayReport::Timer2_Timer()
     // The first failure is shown and logged; the ones after it only logged, until a poll
     // succeeds again.
     try {
-        closeSharedRs();
+        ModDB::closeSharedRs();
         gGlbl_Conn.setDefaultDatabase(gGlbl_DBName);
         gGlbl_Rs.Open(gGlbl_Sql, gGlbl_Conn);
         if (!gGlbl_Rs.Eof()) {
@@ -841,7 +835,7 @@ void frm_S_dayReport::Timer2_Timer()
             ModFN::gsErrLog(err, err.Description, kCaption);
         }
     }
-    closeSharedRs();
+    ModDB::closeSharedRs();
     m_inTick = false;
     if (!Loaded())
         return;

@@ -73,12 +73,6 @@ bool queryRows(const QString &location)
     return ModDB::gfExists(gGlbl_Sql, gGlbl_Conn, false, location);
 }
 
-void closeSharedRs()
-{
-    if (gGlbl_Rs.State() == db::adStateOpen)
-        gGlbl_Rs.Close();
-}
-
 } // namespace
 
 // ---- layout ----------------------------------------------------------------------------------
@@ -239,7 +233,7 @@ void frm_S_jakupjisi_list::fillBank(ButtonArray &bank, bool found, const QString
             }
         }
     }
-    closeSharedRs();
+    ModDB::closeSharedRs();
     hideFrom(bank, filled);
     const BankFill plan = planBank(rows, capacity);
     if (plan.leftOff > 0 && !overflowLogged)

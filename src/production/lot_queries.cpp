@@ -24,8 +24,7 @@ std::vector<LotStock> readPairs(const QString &sql, const QString &location)
             out.push_back(LotStock{lot.isNull() ? QString() : lot.toString(), qty.value_or(Decimal())});
         }
     }
-    if (gGlbl_Rs.State() == db::adStateOpen)
-        gGlbl_Rs.Close();
+    ModDB::closeSharedRs();
     return out;
 }
 
