@@ -16,9 +16,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLineEdit>
 #include <QScreen>
 
@@ -28,13 +26,6 @@
 #include <vector>
 
 namespace {
-
-QString readFile(const QString &path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return QString::fromUtf8(f.readAll());
-}
 
 void answerKeypad(const QString &typed)
 {
@@ -78,11 +69,8 @@ int main(int argc, char **argv)
 
     testing_support::TempPlant plant;
     const QString name = QStringLiteral("MES_NORVA");
-    plant.create(name, true);
     const QString ip = ModIP::gfGetIPAddress();
-    plant.exec(name, QStringLiteral("CREATE TABLE norva_setup (terminal_ip TEXT); INSERT INTO norva_setup VALUES ('%1');").arg(ip)
-                         + readFile(QDir(testing_support::sourceDir()).filePath(QStringLiteral("db/demo.sql")))
-                         + QStringLiteral("DROP TABLE norva_setup;"));
+    plant.createDemo(name, ip);
     gGlbl_IMIP = QStringLiteral("file:") + plant.folder();
     gGlbl_DBName = name;
     if (!ModDB::gfDBConnect())

@@ -17,9 +17,7 @@
 #include "production/frm_S_jakupjisi_list.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 
 #include <algorithm>
 #include <cstdio>
@@ -28,13 +26,6 @@
 #include <vector>
 
 namespace {
-
-QString readFile(const QString &path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return QString::fromUtf8(f.readAll());
-}
 
 struct Figure
 {
@@ -138,11 +129,7 @@ int main(int argc, char **argv)
 
     testing_support::TempPlant plant;
     const QString name = QStringLiteral("MES_NORVA");
-    plant.create(name, true);
-    const QString ip = ModIP::gfGetIPAddress();
-    plant.exec(name, QStringLiteral("CREATE TABLE norva_setup (terminal_ip TEXT); INSERT INTO norva_setup VALUES ('%1');").arg(ip)
-                         + readFile(QDir(testing_support::sourceDir()).filePath(QStringLiteral("db/demo.sql")))
-                         + QStringLiteral("DROP TABLE norva_setup;"));
+    plant.createDemo(name, ModIP::gfGetIPAddress());
     gGlbl_IMIP = QStringLiteral("file:") + plant.folder();
     gGlbl_DBName = name;
     if (!ModDB::gfDBConnect()) {

@@ -24,12 +24,7 @@ protected:
     static void SetUpTestSuite()
     {
         plant = std::make_unique<TempPlant>();
-        plant->create(QStringLiteral("MES_NORVA"), true);
-        plant->exec(QStringLiteral("MES_NORVA"),
-                    QStringLiteral("CREATE TABLE norva_setup (terminal_ip TEXT);"
-                                   "INSERT INTO norva_setup VALUES ('%1');").arg(kAddress)
-                        + dbFile(QStringLiteral("demo.sql"))
-                        + QStringLiteral("DROP TABLE norva_setup;"));
+        plant->createDemo(QStringLiteral("MES_NORVA"), kAddress);
         file = std::make_unique<PlantFile>(plant->folder(), QStringLiteral("MES_NORVA"));
     }
     static void TearDownTestSuite()

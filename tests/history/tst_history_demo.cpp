@@ -23,12 +23,6 @@ QString screensDir()
     return dir;
 }
 
-QString readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
 void save(QWidget *window, const QString &name)
 {
     QCoreApplication::processEvents();
@@ -43,12 +37,7 @@ TEST(HistoryOnTheDemoPlant, EveryScreenListsTodaysWork)
 {
     forms::MsgBoxRecorder boxes;
     testing_support::TempPlant plant;
-    plant.create(QStringLiteral("MES_NORVA"), true);
-    const QString ip = ModIP::gfGetIPAddress();
-    plant.exec(QStringLiteral("MES_NORVA"),
-               QStringLiteral("CREATE TABLE norva_setup (terminal_ip TEXT); INSERT INTO norva_setup VALUES ('%1');").arg(ip)
-                   + readFile(QDir(testing_support::sourceDir()).filePath(QStringLiteral("db/demo.sql")))
-                   + QStringLiteral("DROP TABLE norva_setup;"));
+    plant.createDemo(QStringLiteral("MES_NORVA"), ModIP::gfGetIPAddress());
     ASSERT_TRUE(testing_support::openShared(plant));
     forms::testkit::useDesignDisplay();
     history::registerOpeners();

@@ -51,6 +51,18 @@ void TempPlant::create(const QString &name, bool withSchema)
     exec(name, sql.isEmpty() ? QStringLiteral("PRAGMA user_version = 0;") : sql);
 }
 
+void TempPlant::createDemo(const QString &name, const QString &terminalIp)
+{
+    create(name, true);
+    QFile f(QDir(sourceDir()).filePath(QStringLiteral("db/demo.sql")));
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error("db/demo.sql is missing");
+    QString ip = terminalIp;
+    exec(name, QStringLiteral("CREATE TABLE norva_setup (terminal_ip TEXT); INSERT INTO norva_setup VALUES ('%1');")
+                       .arg(ip.replace(QLatin1Char('\''), QStringLiteral("''")))
+                   + QString::fromUtf8(f.readAll()) + QStringLiteral("DROP TABLE norva_setup;"));
+}
+
 QString TempPlant::connectionText(const QString &name) const
 {
     return QStringLiteral("DRIVER={SQL Server};Server=file:%1;UID=sa;PWD=;database =%2;").arg(folder(), name);

@@ -17,6 +17,8 @@ public:
     TempPlant();
     QString folder() const { return m_dir.path(); }
     void create(const QString &name, bool withSchema = false);
+    // The plant schema and the demo plant, its terminal equipment on `terminalIp`.
+    void createDemo(const QString &name, const QString &terminalIp);
     QString connectionText(const QString &name) const;
     // Runs statements on a database directly, for fixtures (SQLite dialect, not translated).
     void exec(const QString &name, const QString &sql);
