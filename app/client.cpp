@@ -29,10 +29,17 @@
 #include "touch/keypads.h"
 #include "touch/login.h"
 
+#include "production/dayreport_link.h"
+
 #include "platform/forms/fonts.h"
 #include "platform/forms/screen.h"
+#include "platform/spread/fpspread.h"
 
 #include <QApplication>
+#include <QStringList>
+
+#include <functional>
+#include <map>
 
 namespace client {
 
@@ -50,6 +57,31 @@ void openEndingScreen()
         endsProgram = true;
     }
     s.show();
+}
+
+// The lot choice for the running-work screen's active component row, as a screen opening it from
+// that row would: the row's material and lot, the record and the equipment handed over first.
+void openLotChoice()
+{
+    frm_S_lot_select &choice = forms::screen<frm_S_lot_select>();
+    forms::Screen *running = production::dayreport::screen();
+    spread::fpSpread *grid = running && running->Loaded() ? production::dayreport::grid() : nullptr;
+    if (grid && grid->ActiveRow() >= 1 && grid->ActiveRow() <= grid->MaxRows()) {
+        const int row = grid->ActiveRow();
+        choice.lsProductCode(production::dayreport::cell(QStringLiteral("제품코드"), row),
+                             production::dayreport::cell(QStringLiteral("LOT NO"), row),
+                             production::dayreport::caption(QStringLiteral("lblOp_seq_sub")),
+                             production::dayreport::caption(QStringLiteral("lblEquipment_code")));
+    }
+    choice.show();
+}
+
+const std::map<QString, std::function<void()>> &procedures()
+{
+    static const std::map<QString, std::function<void()>> table = {
+        {QStringLiteral("frm_S_dayReport.lsDeleteTempDB"), [] { forms::screen<frm_S_dayReport>().lsDeleteTempDB(); }},
+    };
+    return table;
 }
 
 // Every screen by its form name; a screen with an opener of its own opens through it.
@@ -78,7 +110,7 @@ void registerScreenNames()
     registerScreenName<frm_MSG_003>(QStringLiteral("frm_MSG_003"));
     registerScreenName<frm_S_badqty>(QStringLiteral("frm_S_badqty"));
     registerScreenName<frm_S_bigadong2>(QStringLiteral("frm_S_bigadong2"));
-    registerScreenName<frm_S_lot_select>(QStringLiteral("frm_S_lot_select"));
+    registerScreenName<frm_S_lot_select>(QStringLiteral("frm_S_lot_select"), &openLotChoice);
     registerScreenName<frm_S_operation_sheet>(QStringLiteral("frm_S_operation_sheet"));
     registerScreenName<frm_S_jajutest>(QStringLiteral("frm_S_jajutest"));
     registerScreenName<frm_S_jaju_employee>(QStringLiteral("frm_S_jaju_employee"));
@@ -111,6 +143,26 @@ void setUp(QApplication &)
     history::registerOpeners();
     FrmSplash::setEntryOpener(&openEntryScreen);
     registerScreenNames();
+}
+
+bool callProcedure(const QString &name)
+{
+    const auto found = procedures().find(name);
+    if (found == procedures().end())
+        return false;
+    forms::Screen *s = forms::screenNamed(name.section(QLatin1Char('.'), 0, 0));
+    if (!s || !s->Loaded())
+        return false;
+    found->second();
+    return true;
+}
+
+QStringList procedureNames()
+{
+    QStringList out;
+    for (const auto &[name, run] : procedures())
+        out << name;
+    return out;
 }
 
 void openEntryScreen()

@@ -5,6 +5,8 @@
 // subsystems, and the screens known by their form names. A screen added to the client is wired
 // here once and both programs have it.
 
+#include <QStringList>
+
 class QApplication;
 
 namespace client {
@@ -15,5 +17,12 @@ void setUp(QApplication &app);
 
 // Opens the entry screen that the installation names (the end of start-up).
 void openEntryScreen();
+
+// Runs a screen's public procedure that no screen of the client calls, by "FORM.PROCEDURE"
+// (the scripted terminal's `call`); false when the name is unknown or its screen is not loaded.
+bool callProcedure(const QString &name);
+
+// The names callProcedure knows.
+QStringList procedureNames();
 
 } // namespace client

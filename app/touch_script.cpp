@@ -1,4 +1,5 @@
 #include "touch_script.h"
+#include "client.h"
 #include "touch_input.h"
 
 #include "platform/db/connection.h"
@@ -159,6 +160,21 @@ ParsedLine parseLine(const QString &raw, int number)
         // start until the run knows the control
         c.kind = Command::Type;
         c.text = rest.mid(rest.indexOf(words[1]) + words[1].size() + 1);
+    } else if (verb == u"set") {
+        if (words.size() < 3) {
+            out.error = QStringLiteral("set takes FORM.LABEL TEXT");
+            return out;
+        }
+        if (!splitTarget(words[1], c, out.error))
+            return out;
+        c.kind = Command::Set;
+        c.text = rest.mid(rest.indexOf(words[1]) + words[1].size() + 1);
+    } else if (verb == u"call") {
+        if (!want(1))
+            return out;
+        c.kind = Command::Call;
+        if (!splitTarget(words[1], c, out.error))
+            return out;
     } else if (verb == u"enter") {
         if (!want(1))
             return out;
@@ -353,6 +369,12 @@ void Runner::run(const Command &c)
     case Command::Enter:
         pressEnter(c);
         break;
+    case Command::Set:
+        setCaption(c);
+        break;
+    case Command::Call:
+        callProcedure(c);
+        break;
     case Command::Fail:
     case Command::Drop:
         db::FaultInjection::clear();
@@ -512,6 +534,23 @@ void Runner::pressEnter(const Command &c)
         return;
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     QApplication::sendEvent(w, &release);
+}
+
+void Runner::setCaption(const Command &c)
+{
+    auto *label = qobject_cast<forms::Label *>(controlOf(c, formOf(c)));
+    if (!label)
+        fail(c.line, QStringLiteral("%1.%2 is not a label").arg(c.form, c.control));
+    label->setCaption(c.text);
+}
+
+void Runner::callProcedure(const Command &c)
+{
+    const QString name = c.form + QLatin1Char('.') + c.control;
+    if (!client::procedureNames().contains(name))
+        fail(c.line, QStringLiteral("unknown procedure %1 (known: %2)").arg(name, client::procedureNames().join(QStringLiteral(", "))));
+    formOf(c);
+    client::callProcedure(name);
 }
 
 void Runner::exportGrid(const Command &c)

@@ -24,6 +24,9 @@
 //   type FORM.CONTROL TEXT     type TEXT into a text box, as a keyboard or a scanner does;
 //   type FORM.GRID ROW COL TEXT  into a grid cell, confirmed with Enter
 //   enter FORM.CONTROL         press Enter in a text box (a scanner's end of label)
+//   set FORM.LABEL TEXT        write a label's caption, also of a hidden one, as the screen that
+//                              shows a dialog writes its hidden labels first
+//   call FORM.PROCEDURE        run a screen's public procedure that no screen of the client calls
 //   fail N | drop N            the Nth database command from here fails, or finds the link lost
 //                              (for fault runs; "FAULT not reached after N commands" is printed
 //                              at the end when the script ran fewer)
@@ -56,14 +59,14 @@ namespace touchscript {
 struct Command
 {
     enum Kind { Open, Touch, TouchCell, DoubleTouchCell, Invoke, Keypad, Answer, Show, Grid, Export, Preview, Chart, Wait,
-                Fail, Drop, Type, Enter };
+                Fail, Drop, Type, Enter, Set, Call };
     Kind kind = Open;
     int line = 0;       // in the script, from 1
     QString form;
     QString control;    // with "(i)" for a member of a control array
     int row = 0;        // TouchCell, DoubleTouchCell
     int col = 0;
-    QString text;       // Keypad (empty: cancel), Answer, Type (a grid's: "ROW COL TEXT"); Chart: the SQL
+    QString text;       // Keypad (empty: cancel), Answer, Type (a grid's: "ROW COL TEXT"), Set; Chart: the SQL
     int ms = 0;         // Wait; Fail and Drop: which command from here, from 1
     QString x, y;       // Chart: the label and the value field
     bool gantt = false; // Chart: two alternating series
@@ -122,6 +125,8 @@ private:
     void typeText(const Command &c);
     void typeInCell(const Command &c);
     void pressEnter(const Command &c);
+    void setCaption(const Command &c);
+    void callProcedure(const Command &c);
     void exportGrid(const Command &c);
     void showChart(const Command &c);
     void printOpenedDocuments();

@@ -156,11 +156,25 @@ QString workOrderList(bool all, const QDate &today, const QString &ip, const QSt
         QStringLiteral("left Join B_PROCESS B_PR On B_JAK.process_code = B_PR.process_code"),
         QStringLiteral("Join B_EQUIPMENT B_E On B_E.equipment_code = B_JAK.equipment_code"),
         QStringLiteral("LEFT JOIN B_METALLIC B_ME ON B_ME.product_code = B_JAK.product_code"),
-        QStringLiteral("WHERE ((B_JAK.jisi_date <> '") + t + QStringLiteral("' AND B_JAK.end_yn = '2') OR B_JAK.jisi_date = '")
-            + t + QStringLiteral("' or B_JAK.jisi_date = '") + y + QStringLiteral("')"),
+    };
+    const QString running = QStringLiteral("(B_JAK.jisi_date <> '") + t + QStringLiteral("' AND B_JAK.end_yn = '2'");
+    const QString ofToday = QStringLiteral("B_JAK.jisi_date = '") + t + QLatin1Char('\'');
+    const QString ofYesterday = QStringLiteral("B_JAK.jisi_date = '") + y + QLatin1Char('\'');
+    if (lookUp && !filter.trimmed().isEmpty()) {
+        // The narrowing conditions (all joined by AND) stand in each of the three cases, so that
+        // the embedded database finds each case's orders of the equipment through its indexes
+        // instead of reading every order the equipment ever had.
+        const QString f = QLatin1Char(' ') + filter.trimmed().replace(QLatin1Char('\n'), QLatin1Char(' '));
+        l += QStringLiteral("WHERE (") + running + f + QStringLiteral(") OR (") + ofToday + f + QStringLiteral(") or (")
+             + ofYesterday + f + QStringLiteral("))");
+    } else {
+        l += QStringLiteral("WHERE (") + running + QStringLiteral(") OR ") + ofToday + QStringLiteral(" or ") + ofYesterday
+             + QLatin1Char(')');
+    }
+    l += {
         QStringLiteral("and  B_E.ipaddress = '") + q(ip) + QLatin1Char('\''),
         QStringLiteral("and b_jak.order_qty <> '0'"),
-        filter,
+        lookUp ? QString() : filter,
         QStringLiteral(" ORDER BY [작업지시번호],[지시번호]"),
     };
     return lines(l);

@@ -29,8 +29,9 @@ QString allEquipment(const QString &ip);
 // How the list query reaches the order's production records (their greatest worker and crew
 // size). AllRecordsGrouped is the query as the plant server is sent it: a derived table of every
 // production record grouped by seq. PerOrderLookUp gives the same rows with a look-up of the
-// listed order's own records in place of each use of that table; the embedded database would
-// otherwise group the whole history at every refresh.
+// listed order's own records in place of each use of that table, and the narrowing conditions
+// repeated in each case of the date condition; the embedded database would otherwise group the
+// whole history at every refresh, and read every order of an equipment at its touch.
 enum class Phrasing { AllRecordsGrouped, PerOrderLookUp };
 
 // The list query. `all` is the refresh's form, which takes the crew size of the order's

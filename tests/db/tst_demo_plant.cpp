@@ -1,7 +1,7 @@
 // The demo plant: it loads on the schema with this PC's address, its equipment is found by
 // that address, and it holds what the screens need to show data on the day it was created.
 
-#include "plant_file.h"
+#include "../support/plant_file.h"
 #include "../support/temp_plant.h"
 
 #include <gtest/gtest.h>

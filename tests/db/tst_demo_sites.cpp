@@ -2,7 +2,7 @@
 // its own name, holds only its own rows, and gives the work-order list and the running-work
 // road something to work on today.
 
-#include "plant_file.h"
+#include "../support/plant_file.h"
 #include "../support/temp_plant.h"
 
 #include <gtest/gtest.h>

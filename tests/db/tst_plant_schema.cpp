@@ -2,7 +2,7 @@
 // texts compare as the plant's case-insensitive collation, keys refuse twins where the client
 // relies on them, and quantities written as quoted texts are stored as numbers.
 
-#include "plant_file.h"
+#include "../support/plant_file.h"
 #include "../support/temp_plant.h"
 
 #include <gtest/gtest.h>

@@ -6,6 +6,8 @@
 
 #include "production_fixture.h"
 
+#include "../support/plant_file.h"
+#include "platform/db/tsql.h"
 #include "production/worklist_sql.h"
 
 #include <algorithm>
@@ -86,7 +88,8 @@ TEST_F(WorkListPhrasing, BothPhrasingsGiveTheSameRows)
     record(t + QStringLiteral("008001"), t + QStringLiteral("008001"), 5, ymd(today), 4, QStringLiteral("E01"));
 
     const QString filters[] = {QString(), production::sql::processFilter(QStringLiteral("P10")),
-                               production::sql::equipmentFilter(QStringLiteral("M01"), QStringLiteral("P10"))};
+                               production::sql::equipmentFilter(QStringLiteral("M01"), QStringLiteral("P10")),
+                               production::sql::equipmentFilter(QStringLiteral("M01"), QString())};
     for (const bool all : {true, false}) {
         for (const QString &filter : filters) {
             const QStringList grouped = rows(production::sql::workOrderList(all, today, ip, filter, Phrasing::AllRecordsGrouped));
@@ -112,6 +115,25 @@ TEST_F(WorkListPhrasing, BothPhrasingsGiveTheSameRows)
         << refreshed.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(refreshed.filter(t + QStringLiteral("0A5001|")).value(0).contains(QStringLiteral("|7|")))
         << refreshed.join(QLatin1Char('\n')).toStdString();
+}
+
+// An equipment's list finds the running orders and those of today and yesterday through indexes:
+// it never walks every order the equipment has had, however long its history.
+TEST_F(WorkListPhrasing, AnEquipmentsListIsFoundThroughIndexes)
+{
+    for (const QString &filter : {production::sql::equipmentFilter(QStringLiteral("M01"), QString()),
+                                  production::sql::equipmentFilter(QStringLiteral("M01"), QStringLiteral("P10"))}) {
+        const std::string sql = db::tsql::compile(production::sql::workOrderList(false, today, ip, filter, Phrasing::PerOrderLookUp))
+                                    ->statements.at(0);
+        testing_support::PlantFile file(plant.folder(), QString::fromLatin1(kDb));
+        QStringList plan;
+        for (const QStringList &row : file.rows(QStringLiteral("EXPLAIN QUERY PLAN ") + QString::fromStdString(sql)))
+            plan.append(row.value(3));
+        const QString text = plan.join(QLatin1Char('\n'));
+        EXPECT_TRUE(text.contains(QStringLiteral("MULTI-INDEX OR"))) << text.toStdString();
+        EXPECT_EQ(plan.filter(QStringLiteral("B_JAK USING INDEX IX_B_JAKUPJISI_MASTER_equipment")).size(), 3) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("SCAN B_JAK"))) << text.toStdString();
+    }
 }
 
 TEST_F(WorkListPhrasing, TheScreenSendsTheLookUpToTheEmbeddedDatabase)

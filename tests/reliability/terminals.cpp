@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <sqlite3.h>
@@ -34,6 +35,10 @@ QStringList query(const QString &file, const QString &sql)
     }
     db::tsql::install(db);
     sqlite3_busy_timeout(db, 30000);
+    // the server's temporary tables, beside the plant's databases
+    const QString temp = QFileInfo(file).dir().filePath(QStringLiteral("tempdb.db"));
+    if (QFileInfo(file).fileName() != QLatin1String("tempdb.db") && QFileInfo::exists(temp))
+        sqlite3_exec(db, ("ATTACH DATABASE '" + temp.toUtf8().replace('\'', "''") + "' AS tempdb").constData(), nullptr, nullptr, nullptr);
     sqlite3_stmt *st = nullptr;
     if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
         ADD_FAILURE() << "query failed: " << sqlite3_errmsg(db) << "\n" << sql.toStdString();
@@ -160,6 +165,11 @@ QStringList Plant::rows(const QString &sql) const
 QString Plant::value(const QString &sql) const
 {
     return rows(sql).value(0);
+}
+
+void Plant::exec(const QString &sql) const
+{
+    testing_support::execIn(folder(), QStringLiteral("MES_NORVA"), sql);
 }
 
 QStringList Plant::snapshot() const

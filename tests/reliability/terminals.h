@@ -28,6 +28,8 @@ public:
     // Rows of a query, cells joined by '|', Null as "~" (SQLite's own dialect, read directly).
     QStringList rows(const QString &sql) const;
     QString value(const QString &sql) const;
+    // Writes rows as another program of the plant would (SQLite's dialect, tempdb attached).
+    void exec(const QString &sql) const;
 
     // Every row of every table of the plant's databases, one line each.
     QStringList snapshot() const;

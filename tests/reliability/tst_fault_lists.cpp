@@ -9,7 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
+
+#include <functional>
+#include <stdexcept>
 
 using namespace reliability;
 
@@ -33,13 +38,80 @@ const QString kReopened = kCounted + QStringLiteral("invoke frm_S_dayReport.btnM
 
 const QString kDone = QStringLiteral("MSG frm_MSG_001: 저장이 완료되었습니다. -> Command14");
 
+// The fault machine's order and the record its start makes (the same on every copy of the plant).
+QString orderSeq()
+{
+    static const QString seq = Plant().value(QStringLiteral("SELECT seq FROM B_JAKUPJISI_MASTER WHERE equipment_code = 'F1'"));
+    return seq;
+}
+QString startedRecord()
+{
+    static const QString key = [] {
+        const Plant p;
+        runOne(p, Terminal{machineAddress(kFaultMachine), QStringLiteral("nv001"), kStarted});
+        return p.value(QStringLiteral("SELECT op_seq_sub FROM P_SANGSAN_MASTER WHERE equipment_code = 'F1'"));
+    }();
+    return key;
+}
+
+// The lots of the fault machine's material that the record's end issued, "lot|quantity".
+QStringList issuedLots(const Plant &p)
+{
+    return p.rows(QStringLiteral("SELECT lot_no, CAST(culgo_su AS TEXT) FROM S_PRODUCT_STORE WHERE product_code = 'RM-ABS01'"
+                                 " AND culgo_no_sub = '%1' ORDER BY idx").arg(startedRecord()));
+}
+
+// The lot choice screen on the running screen's component row (its one material, RM-ABS01, has
+// two released lots: the older M20261201-AB and M20261213-AB).
+const QString kLotChoice = kCounted + QStringLiteral("touch frm_S_dayReport.ss 1 1\nopen frm_S_lot_select\n");
+// the newer lot chosen by hand, past the question that the older one should go first
+const QString kChosenByHand = kLotChoice + QStringLiteral("touch frm_S_lot_select.ss 2 1\nanswer Yes\ntouch frm_S_lot_select.cmdSave\n");
+const QString kScanned = kLotChoice + QStringLiteral("type frm_S_lot_select.txtBarcode *M20261213-AB/RM-ABS01*\n"
+                                                     "enter frm_S_lot_select.txtBarcode\n");
+// 500 pieces need 210 of the material: the older lot's 172 on the first row, 38 of the newer on
+// a row split from it
+const QString kTwoLotRows = kStarted + QStringLiteral("keypad 500\ntouch frm_S_dayReport.lblOk_Cnt\ntouch frm_S_dayReport.ss 1 1\n");
+// a saved inspection, handed over again
+const QString kInspected = kInspection + QStringLiteral("touch frm_S_jajutest.btn_Savejaju\ntouch frm_S_dayReport.btnProcess_test\n");
+// the order ended; the running screen stays open empty behind the continue-input question
+QString continued()
+{
+    return kCounted + QStringLiteral("touch frm_S_dayReport.btnEnd\nopen frm_S_dayReport\nopen frm_MSG_003\nset frm_MSG_003.lblseq ")
+           + orderSeq() + QLatin1Char('\n');
+}
+
+// Lots pre-assigned to the started record and to another one by the terminal's pre-assignment
+// program, in the server's temporary table.
+void preassignedLots(const Plant &p)
+{
+    QFile f(QDir(QStringLiteral(NORVA_SOURCE_DIR)).filePath(QStringLiteral("db/temp_real_lot.sql")));
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error("db/temp_real_lot.sql is missing");
+    p.exec(QString::fromUtf8(f.readAll())
+           + QStringLiteral("INSERT INTO tempdb.\"##TEMP_REAL_LOT\" VALUES ('%1', 'RM-ABS01', 'M20261213-AB', 1500),"
+                            " ('20000101001001', 'RM-ABS01', 'M20261201-AB', 172);")
+                 .arg(startedRecord()));
+}
+
 struct ListCase
 {
     const char *name;
     QString road;     // the walk to the touch, run before the fault is armed
     QString touch;    // the touch that runs the list
     QString done;     // the line that reports the list saved ("" when it reports nothing)
+    QString ask = {}; // answers queued for the touch's own questions, before any failure's
+    // the touch stays on its screen after a failure, so that a second touch can save (always
+    // for a save that reports "저장이 완료되었습니다.")
+    bool retry = false;
+    std::function<void(const Plant &)> fixture = {};   // rows of other programs, on every plant of the case
+    // what the clean save must have written: "" when it did, else what is wrong
+    std::function<QString(const Plant &)> saved = {};
 };
+
+QString expect(const QStringList &got, const QStringList &want)
+{
+    return got == want ? QString() : QStringLiteral("got [%1], want [%2]").arg(got.join(u", "), want.join(u", "));
+}
 
 QList<ListCase> lists()
 {
@@ -70,15 +142,46 @@ QList<ListCase> lists()
         {"inspection save", kInspection, QStringLiteral("touch frm_S_jajutest.btn_Savejaju\n"), kDone},
         {"moulding conditions", kStarted + QStringLiteral("open frm_S_test\nkeypad 215\ntouch frm_S_test.lbl_cylinder(0)\n"),
          QStringLiteral("touch frm_S_test.btnSave\n"), kDone},
+        // the end posts the lot the operator chose in place of the one the screen assigned
+        {"end with a lot chosen by hand", kChosenByHand, QStringLiteral("touch frm_S_dayReport.btnEnd\n"), kDone, {}, true, {},
+         [](const Plant &p) { return expect(issuedLots(p), {QStringLiteral("M20261213-AB|10")}); }},
+        {"end with a scanned lot", kScanned, QStringLiteral("touch frm_S_dayReport.btnEnd\n"), kDone, {}, true, {},
+         [](const Plant &p) { return expect(issuedLots(p), {QStringLiteral("M20261213-AB|10")}); }},
+        // the first row's lot link goes (the button is kept hidden: the program's own click)
+        {"row cancel", kTwoLotRows, QStringLiteral("invoke frm_S_dayReport.CmdCancel\n"), QString(), {}, false, {},
+         [](const Plant &p) {
+             return expect(p.rows(QStringLiteral("SELECT lot_no FROM PANLE_S_LOT_HISTORY WHERE H_product_code = 'RM-ABS01'")), {});
+         }},
+        {"inspection delete", kInspected, QStringLiteral("invoke frm_S_jajutest.btn_deletejaju(0)\n"),
+         QStringLiteral("MSG frm_MSG_001: 초중종검사가 삭제되었습니다. -> Command14"), QStringLiteral("answer Yes\n"), true, {},
+         [](const Plant &p) {
+             return expect(p.rows(QStringLiteral("SELECT count(*) FROM Q_CHOJUNGJONGTEST_RESULT WHERE seq = '%1'").arg(orderSeq())),
+                           {QStringLiteral("0")});
+         }},
+        // a second record of the ended order, on the running screen
+        {"continue-input start", continued(), QStringLiteral("touch frm_MSG_003.Command14\nshow frm_S_dayReport.lblOp_seq_sub\n"),
+         QStringLiteral("frm_S_dayReport.lblOp_seq_sub=2"), {}, true, {},
+         [](const Plant &p) {
+             return expect(p.rows(QStringLiteral("SELECT (SELECT end_yn FROM B_JAKUPJISI_MASTER WHERE seq = '%1'),"
+                                                 " count(*) FROM P_SANGSAN_MASTER WHERE seq = '%1'").arg(orderSeq())),
+                           {QStringLiteral("2|2")});
+         }},
+        // the procedure no screen calls, run as the program would
+        {"temporary-lot delete", kStarted, QStringLiteral("call frm_S_dayReport.lsDeleteTempDB\n"), QString(), {}, true,
+         preassignedLots,
+         [](const Plant &p) {
+             return expect(p.rows(QStringLiteral("SELECT op_seq_sub FROM tempdb.\"##TEMP_REAL_LOT\"")),
+                           {QStringLiteral("20000101001001")});
+         }},
     };
 }
 
-// Whether the touch (the lines after the road's marker) reported the list saved.
-bool reports(const Outcome &o, const QString &done)
+// Whether the touch (the lines after the road's marker `step`) reported the list saved.
+bool reports(const Outcome &o, const QString &done, int step = 1)
 {
     if (done.isEmpty())
         return false;
-    for (const QString &l : o.step(1))
+    for (const QString &l : o.step(step))
         if (l.startsWith(done))
             return true;
     return false;
@@ -128,9 +231,17 @@ TEST(FaultLists, EveryListFailedAtEachCommandOrLosingItsLinkLeavesNothingHalfWri
     const auto terminal = [](const QString &script) { return Terminal{machineAddress(kFaultMachine), QStringLiteral("nv001"), script}; };
 
     QList<QPair<const Plant *, Terminal>> refs;
+    // every plant of a case gets the case's rows of other programs
+    const auto plant = [](State &st, Plant &p) -> Plant & {
+        if (st.c.fixture)
+            st.c.fixture(p);
+        return p;
+    };
     for (auto &st : states) {
-        refs.append({&st->before, terminal(st->c.road)});
-        refs.append({&st->clean, terminal(st->c.road + kMarker + QStringLiteral("fail 100000\n") + st->c.touch)});
+        refs.append({&plant(*st, st->before), terminal(st->c.road)});
+        refs.append({&plant(*st, st->clean), terminal(st->c.road + kMarker + QStringLiteral("fail 100000\n") + st->c.ask + st->c.touch)});
+        plant(*st, st->once);
+        plant(*st, st->twice);
     }
     const QList<Outcome> refOut = runEach(refs);
     QList<QPair<const Plant *, Terminal>> jobs;
@@ -140,16 +251,19 @@ TEST(FaultLists, EveryListFailedAtEachCommandOrLosingItsLinkLeavesNothingHalfWri
         st.commands = commandsOf(saved);
         st.atTouch = st.before.snapshot();
         st.afterSave = st.clean.snapshot();
-        if (road.status != 0 || st.commands == 0 || st.afterSave == st.atTouch || (!st.c.done.isEmpty() && !reports(saved, st.c.done))) {
-            ADD_FAILURE() << st.c.name << ": the road or the clean save did not run as it should\n" << road.text().toStdString()
-                          << saved.text().toStdString();
+        const QString wrong = st.c.saved ? st.c.saved(st.clean) : QString();
+        if (road.status != 0 || st.commands == 0 || st.afterSave == st.atTouch || (!st.c.done.isEmpty() && !reports(saved, st.c.done))
+            || !wrong.isEmpty()) {
+            ADD_FAILURE() << st.c.name << ": the road or the clean save did not run as it should " << wrong.toStdString() << "\n"
+                          << road.text().toStdString() << saved.text().toStdString();
             st.commands = 0;
             continue;
         }
         ++figures().lists;
         for (int at = 1; at <= st.commands; ++at) {
             st.failed.push_back(std::make_unique<Plant>());
-            jobs.append({st.failed.back().get(), terminal(st.c.road + kMarker + QStringLiteral("fail %1\n").arg(at) + st.c.touch)});
+            jobs.append({&plant(st, *st.failed.back()),
+                         terminal(st.c.road + kMarker + QStringLiteral("fail %1\n").arg(at) + st.c.ask + st.c.touch)});
         }
     }
 
@@ -178,12 +292,13 @@ TEST(FaultLists, EveryListFailedAtEachCommandOrLosingItsLinkLeavesNothingHalfWri
             }
         }
         // The saves that stay on their screen after a failure, so that a second touch can save.
-        if (st.c.done != kDone || st.lastBefore == 0)
+        if ((st.c.done != kDone && !st.c.retry) || st.lastBefore == 0)
             continue;
-        const QString drop = kMarker + QStringLiteral("drop %1\nanswer Retry\n").arg(st.lastBefore) + st.c.touch + kMarker;
+        const QString drop = kMarker + QStringLiteral("drop %1\n").arg(st.lastBefore) + st.c.ask + QStringLiteral("answer Retry\n")
+                             + st.c.touch + kMarker;
         // The second run's clock runs, a second on from the road: an end refuses a save stamped
         // with the failed attempt's time, and the start's stamp must not be that time.
-        Terminal again = terminal(st.c.road + QStringLiteral("wait 1100\n") + drop + st.c.touch + kMarker);
+        Terminal again = terminal(st.c.road + QStringLiteral("wait 1100\n") + drop + st.c.ask + st.c.touch + kMarker);
         again.still = false;
         drops.append({&st.once, terminal(st.c.road + drop)});
         drops.append({&st.twice, again});
@@ -211,7 +326,7 @@ TEST(FaultLists, EveryListFailedAtEachCommandOrLosingItsLinkLeavesNothingHalfWri
         EXPECT_EQ(half, st.atTouch) << "half-written\n" << difference(st.atTouch, half).toStdString();
         figures().lost += half != st.atTouch;
         // the second touch saved it, once and whole
-        EXPECT_TRUE(dropOut[2 * i + 1].step(2).contains(st.c.done)) << dropOut[2 * i + 1].text().toStdString();
+        EXPECT_TRUE(st.c.done.isEmpty() || reports(dropOut[2 * i + 1], st.c.done, 2)) << dropOut[2 * i + 1].text().toStdString();
         const QStringList whole = withoutTimes(st.twice.snapshot()), saved = withoutTimes(st.afterSave);
         EXPECT_EQ(whole, saved) << difference(saved, whole).toStdString();
         figures().lost += whole != saved;

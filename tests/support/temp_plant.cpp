@@ -23,12 +23,17 @@ TempPlant::TempPlant() : m_dir(QDir::temp().filePath(QStringLiteral("norva-test-
 
 void TempPlant::exec(const QString &name, const QString &sql)
 {
+    execIn(folder(), name, sql);
+}
+
+void execIn(const QString &folder, const QString &name, const QString &sql)
+{
     sqlite3 *db = nullptr;
-    const QByteArray file = QDir(folder()).filePath(name + QStringLiteral(".db")).toUtf8();
+    const QByteArray file = QDir(folder).filePath(name + QStringLiteral(".db")).toUtf8();
     if (sqlite3_open(file.constData(), &db) != SQLITE_OK)
         throw std::runtime_error("cannot open the test database");
     db::tsql::install(db);
-    const QByteArray attach = "ATTACH DATABASE '" + QDir(folder()).filePath(QStringLiteral("tempdb.db")).toUtf8() + "' AS tempdb";
+    const QByteArray attach = "ATTACH DATABASE '" + QDir(folder).filePath(QStringLiteral("tempdb.db")).toUtf8() + "' AS tempdb";
     sqlite3_exec(db, attach.constData(), nullptr, nullptr, nullptr);
     char *err = nullptr;
     const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err);

@@ -29,4 +29,8 @@ private:
 
 QString sourceDir();   // the repository checkout
 
+// Runs statements directly on database `name` of a folder of embedded databases, with the
+// folder's tempdb attached, for fixtures (SQLite dialect, not translated).
+void execIn(const QString &folder, const QString &name, const QString &sql);
+
 } // namespace testing_support

@@ -1,7 +1,7 @@
 #include "plant_file.h"
 
 #include "platform/db/tsql.h"
-#include "../support/temp_plant.h"
+#include "temp_plant.h"
 
 #include <QDir>
 #include <QFile>
