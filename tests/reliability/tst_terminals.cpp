@@ -446,3 +446,42 @@ TEST(Terminals, TwoOrdersStartedOnOneMachineAtOnceRunOneOfThem)
     EXPECT_EQ(plant.rows(QStringLiteral("SELECT seq FROM B_JAKUPJISI_MASTER WHERE equipment_code = 'T1' AND end_yn = '2'")).size(), 1);
     EXPECT_EQ(plant.value(QStringLiteral("SELECT count(*) FROM P_SANGSAN_MASTER WHERE equipment_code = 'T1'")), QStringLiteral("1"));
 }
+
+// A further record of an ended order (the continue-input question), numbered while another
+// terminal holds the write lock and commits a record of the same number: the continue finds the
+// number taken, draws again and starts; a taken number is no refusal of a finished order.
+TEST(Terminals, AContinuedOrderThatMeetsATakenRecordNumberDrawsAgain)
+{
+    Plant plant;
+    const Outcome ended = runOne(plant, Terminal{machineAddress(kFaultMachine), QStringLiteral("nv001"),
+                                                 openList() + QStringLiteral("touch frm_S_jakupjisi_list.ss 1 1\ntouch frm_S_jakupjisi_list.btnStart\n"
+                                                                             "keypad 5\ntouch frm_S_dayReport.lblOk_Cnt\ntouch frm_S_dayReport.btnEnd\n")});
+    ASSERT_TRUE(ended.has(kSaved)) << ended.text().toStdString();
+    const QString seq = plant.value(QStringLiteral("SELECT seq FROM B_JAKUPJISI_MASTER WHERE equipment_code = 'F1'"));
+    const QString day = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+    const QString taken = QString::number(plant.value(QStringLiteral("SELECT max(Op_Seq) FROM P_SANGSAN_MASTER WHERE Op_Seq LIKE '%1%'").arg(day))
+                                              .toLongLong() + 1);
+    // the dialog opens before the lock; its touch comes while the lock is held
+    Running running(plant, {Terminal{machineAddress(kFaultMachine), QStringLiteral("nv002"),
+                                     QStringLiteral("open frm_MSG_003\nset frm_MSG_003.lblseq %1\nshow frm_MSG_003.lblseq\nwait 1000\n"
+                                                    "touch frm_MSG_003.Command14\nshow frm_S_dayReport.lblOp_seq_sub\n")
+                                         .arg(seq)}});
+    ASSERT_TRUE(running.waitForLine(0, QStringLiteral("frm_MSG_003.lblseq=") + seq));
+    {
+        WriteLock lock(plant);
+        lock.exec(QStringLiteral("INSERT INTO P_SANGSAN_MASTER (Prod_no, Seq, Op_Seq, Op_Seq_sub, Equipment_Code, Sdate)"
+                                 " VALUES ('X', 'X', '%1', '%2', 'T1', '%3')")
+                      .arg(taken, taken + QStringLiteral("001"), QDate::currentDate().toString(Qt::ISODate)));
+        QThread::msleep(3000);   // the continue has drawn that number and waits to write
+    }
+    const Outcome o = running.wait().value(0);
+    ++figures().operations;
+    const QString key = shown(o.lines, QStringLiteral("lblOp_seq_sub"));
+    figures().operationsSaved += !key.isEmpty();
+    figures().operationsFailed += key.isEmpty();
+    EXPECT_EQ(o.status, 0) << o.text().toStdString();
+    EXPECT_EQ(key, QString::number(taken.toLongLong() + 1) + QStringLiteral("001")) << o.text().toStdString();
+    EXPECT_EQ(plant.value(QStringLiteral("SELECT end_yn, count(*) FROM B_JAKUPJISI_MASTER j JOIN P_SANGSAN_MASTER s ON s.seq = j.seq"
+                                         " WHERE j.seq = '%1' GROUP BY end_yn").arg(seq)),
+              QStringLiteral("2|2"));
+}
