@@ -112,17 +112,16 @@ private:
 
 struct Token
 {
-    enum Kind { End, Word, Name, String, Number, Symbol };
-    Kind kind = End;
+    enum Kind : unsigned char { End, Word, Name, String, Number, Symbol };
     QStringView text;      // word, name or string content (doubled quotes made single), number digits, symbol
-    bool national = false; // N'...'
-    Pos pos;
-    int literal = -1;      // String, Number: its number among the literals of the text, from 0
-    char key[16] = {};     // Word: its letters in upper case when it is ASCII and short; Symbol: the symbol
     qsizetype start = 0;   // String, Number: where it stands in the text (a string from its quote)
     qsizetype end = 0;
-
+    Pos pos;
+    int literal = -1;      // String, Number: its number among the literals of the text, from 0
+    Kind kind = End;
+    bool national = false; // N'...'
     mutable signed char reserved = -1;       // Word: whether the parser reserves it, once it has asked
+    char key[16] = {};     // Word: its letters in upper case when it is ASCII and short; Symbol: the symbol
 
     // The parser asks each token for many keywords and symbols: both compare with `key`.
     bool is(const char *keyword) const       // a bare word equal to keyword, any case
@@ -175,7 +174,7 @@ namespace ast {
 
 struct Select;
 
-enum class LitKind { Text, Int, Decimal, Float };
+enum class LitKind : unsigned char { Text, Int, Decimal, Float };
 
 struct TypeSpec
 {
@@ -187,9 +186,16 @@ struct TypeSpec
     const char *intName = "int"; // Int: tinyint, smallint, int or bigint
 };
 
-enum class ExprKind {
+enum class ExprKind : unsigned char {
     Literal, Null, Column, Star, Function, Unary, Binary, Compare, Like, InList, InSelect,
     Between, IsNull, Not, And, Or, Exists, Subquery, Case, Cast, ObjectId
+};
+
+// What only a CAST / CONVERT or an OBJECT_ID holds.
+struct ExprExtra
+{
+    TypeSpec type;                      // CAST / CONVERT target
+    QStringView schema, object, objectType; // OBJECT_ID
 };
 
 struct Expr
@@ -207,8 +213,13 @@ struct Expr
     List<QStringView> names;            // column reference parts; Star: optional qualifier
     List<Expr *> args;
     Select *sub = nullptr;
-    TypeSpec type;                      // CAST / CONVERT target
-    QStringView schema, object, objectType; // OBJECT_ID
+    ExprExtra *extra = nullptr;         // Cast, ObjectId
+
+    const TypeSpec &type() const
+    {
+        static const TypeSpec none;
+        return extra ? extra->type : none;
+    }
 };
 using ExprPtr = Expr *;
 

@@ -99,30 +99,45 @@ bool isReserved(const Token &t)
         "IF", "IN", "INNER", "INSERT", "INTERSECT", "INTO", "IS", "JOIN", "LEFT", "LIKE", "NOT",
         "NULL", "OFFSET", "ON", "OPTION", "OR", "ORDER", "OUTER", "OVER", "PERCENT", "PIVOT", "RIGHT", "SELECT", "SET", "SOME",
         "THEN", "TOP", "TRUNCATE", "UNION", "UPDATE", "VALUES", "WHEN", "WHERE", "WHILE", "WITH"};
-    // A key's 16 bytes as two numbers, compared as numbers: the words' keys sorted once.
-    using Key = std::pair<uint64_t, uint64_t>;
-    auto keyOf = [](const char *k) {
-        char bytes[16] = {};
-        std::memcpy(bytes, k, std::min(std::strlen(k), sizeof bytes - 1));
-        Key key;
-        std::memcpy(&key.first, bytes, 8);
-        std::memcpy(&key.second, bytes + 8, 8);
-        return key;
+    // The words by their keys' 16 bytes, as two numbers, in a table open to probing.
+    struct Key
+    {
+        uint64_t a = 0, b = 0;
     };
-    static const std::vector<Key> keys = [&] {
-        std::vector<Key> out;
-        for (const char *w : words)
-            out.push_back(keyOf(w));
-        std::sort(out.begin(), out.end());
-        return out;
+    constexpr size_t kSlots = 256;
+    auto slotOf = [](const Key &k) { return size_t(((k.a ^ (k.b * 0x9e3779b97f4a7c15ull)) * 0x9e3779b97f4a7c15ull) >> 56); };
+    struct Table
+    {
+        Key keys[kSlots];
+        bool used[kSlots] = {};
+    };
+    static const Table table = [&] {
+        Table t;
+        for (const char *w : words) {
+            char bytes[16] = {};
+            std::memcpy(bytes, w, std::strlen(w));
+            Key k;
+            std::memcpy(&k.a, bytes, 8);
+            std::memcpy(&k.b, bytes + 8, 8);
+            size_t i = slotOf(k);
+            while (t.used[i])
+                i = (i + 1) % kSlots;
+            t.keys[i] = k;
+            t.used[i] = true;
+        }
+        return t;
     }();
     if (t.kind != Token::Word)
         return false;
     if (t.reserved < 0) {
-        Key key;
-        std::memcpy(&key.first, t.key, 8);
-        std::memcpy(&key.second, t.key + 8, 8);
-        t.reserved = t.key[0] != 0 && std::binary_search(keys.begin(), keys.end(), key);
+        Key k;
+        std::memcpy(&k.a, t.key, 8);
+        std::memcpy(&k.b, t.key + 8, 8);
+        bool found = false;
+        if (t.key[0] != 0)
+            for (size_t i = slotOf(k); table.used[i] && !found; i = (i + 1) % kSlots)
+                found = table.keys[i].a == k.a && table.keys[i].b == k.b;
+        t.reserved = found;
     }
     return t.reserved == 1;
 }
@@ -967,7 +982,8 @@ private:
             expectSymbol("(");
             e->args = one(expr());
             expect("AS");
-            e->type = typeSpec();
+            e->extra = m_arena.make<ExprExtra>();
+            e->extra->type = typeSpec();
             expectSymbol(")");
             return e;
         }
@@ -975,7 +991,8 @@ private:
             ++m_i;
             ExprPtr e = node(ExprKind::Cast, t.pos);
             expectSymbol("(");
-            e->type = typeSpec();
+            e->extra = m_arena.make<ExprExtra>();
+            e->extra->type = typeSpec();
             expectSymbol(",");
             e->args = one(expr());
             if (acceptSymbol(",")) {
@@ -1005,21 +1022,44 @@ private:
     {
         const Pos at = cur().pos;
         ExprPtr e = node(ExprKind::Column, at);
-        Gather<QStringView> names;
-        names.add(simpleName());
+        // Most names have one or two parts: they gather here, any beyond three on the parser's stack.
+        QStringView first[3];
+        size_t count = 0;
+        Gather<QStringView> more;
+        auto add = [&](QStringView part) {
+            if (count < std::size(first))
+                first[count] = part;
+            else
+                more.add(part);
+            ++count;
+        };
+        auto names = [&] {
+            QStringView *parts = static_cast<QStringView *>(m_arena.allocate(sizeof(QStringView) * count, alignof(QStringView)));
+            for (size_t i = 0; i < count; ++i)
+                parts[i] = i < std::size(first) ? first[i] : more[i - std::size(first)];
+            return List<QStringView>(parts, count);
+        };
+        add(simpleName());
         while (cur().isSymbol(".")) {
             ++m_i;
             if (cur().isSymbol("*")) {
                 ++m_i;
                 e->kind = ExprKind::Star;
-                e->names = names.into(m_arena);
+                e->names = names();
                 return e;
             }
-            names.add(simpleName());
+            add(simpleName());
         }
-        if (names.size() > 3)
-            unsupported(QStringLiteral("column name %1").arg(joined(names)), at);
-        e->names = names.into(m_arena);
+        e->names = names();
+        if (e->names.size() > 3) {
+            QString dotted;
+            for (size_t i = 0; i < e->names.size(); ++i) {
+                if (i)
+                    dotted += QLatin1Char('.');
+                dotted += e->names[i];
+            }
+            unsupported(QStringLiteral("column name %1").arg(dotted), at);
+        }
         if (e->names.size() == 3) {
             if (e->names[0].compare(QLatin1String("dbo"), Qt::CaseInsensitive) != 0)
                 unsupported(QStringLiteral("schema %1").arg(e->names[0]), at);
@@ -1088,15 +1128,16 @@ private:
         m_strings.push_back(std::move(inner.text));
         for (QString &d : inner.decoded)
             m_strings.push_back(std::move(d));
-        e->schema = r.schema;
-        e->object = r.name;
+        e->extra = m_arena.make<ExprExtra>();
+        e->extra->schema = r.schema;
+        e->extra->object = r.name;
         if (acceptSymbol(",")) {
             if (cur().kind != Token::String)
                 unexpected();
             const Token &type = take();
             m_strings.push_back(type.text.trimmed().toString().toUpper());
-            e->objectType = m_strings.back();
-            if (e->objectType != QLatin1String("U") && e->objectType != QLatin1String("V"))
+            e->extra->objectType = m_strings.back();
+            if (e->extra->objectType != QLatin1String("U") && e->extra->objectType != QLatin1String("V"))
                 unsupported(QStringLiteral("OBJECT_ID type '%1'").arg(type.text), type.pos);
         }
         expectSymbol(")");

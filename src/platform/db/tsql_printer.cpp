@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <memory>
+#include <string_view>
 #include <cstdlib>
 #include <functional>
 #include <utility>
@@ -37,18 +40,94 @@ bool textual(SType t)
     return t == SType::Text || t == SType::DateTime;
 }
 
+// A growing text of UTF-8 bytes that a printer writes into, and moves parts of in place.
+class Text
+{
+public:
+    size_t size() const { return m_size; }
+    char *begin() { return m_data.get(); }
+    char *end() { return m_data.get() + m_size; }
+    void clear() { m_size = 0; }
+    std::string str() const { return std::string(m_data.get(), m_size); }
+    std::string substr(size_t from) const { return std::string(m_data.get() + from, m_size - from); }
+    // Drops the bytes from `n` on.
+    void resize(size_t n) { m_size = n; }
+
+    // Room for `n` more bytes at the end: written there, they belong to the text.
+    char *extend(size_t n)
+    {
+        if (m_size + n > m_room)
+            grow(m_size + n);
+        char *at = m_data.get() + m_size;
+        m_size += n;
+        return at;
+    }
+
+    Text &operator+=(char c)
+    {
+        *extend(1) = c;
+        return *this;
+    }
+    template<size_t N>
+    Text &operator+=(const char (&s)[N])
+    {
+        std::memcpy(extend(N - 1), s, N - 1);
+        return *this;
+    }
+    Text &operator+=(std::string_view s)
+    {
+        if (!s.empty())
+            std::memcpy(extend(s.size()), s.data(), s.size());
+        return *this;
+    }
+
+    void insert(size_t at, std::string_view s)
+    {
+        const size_t tail = m_size - at;
+        extend(s.size());
+        std::memmove(m_data.get() + at + s.size(), m_data.get() + at, tail);
+        std::memcpy(m_data.get() + at, s.data(), s.size());
+    }
+
+    void replace(size_t at, size_t n, std::string_view s)
+    {
+        const size_t tail = m_size - at - n;
+        if (s.size() > n)
+            extend(s.size() - n);
+        else
+            m_size -= n - s.size();
+        std::memmove(m_data.get() + at + s.size(), m_data.get() + at + n, tail);
+        std::memcpy(m_data.get() + at, s.data(), s.size());
+    }
+
+private:
+    void grow(size_t need)
+    {
+        const size_t room = std::max(need, m_room * 2 + 1024);
+        std::unique_ptr<char[]> data = std::make_unique_for_overwrite<char[]>(room);
+        if (m_size)
+            std::memcpy(data.get(), m_data.get(), m_size);
+        m_data = std::move(data);
+        m_room = room;
+    }
+
+    std::unique_ptr<char[]> m_data;
+    size_t m_size = 0;
+    size_t m_room = 0;
+};
+
 bool isSurrogate(char16_t c)
 {
     return c >= 0xd800 && c <= 0xdfff;
 }
 
 // Appends `s` in UTF-8, each `quote` in it doubled (none when quote is 0).
-void appendUtf8(std::string &out, QStringView s, char quote = 0)
+void appendUtf8(Text &out, QStringView s, char quote = 0)
 {
     const qsizetype n = s.size();
     const size_t start = out.size();
-    out.resize(start + size_t(n) * 3);   // the most a UTF-16 unit takes, a quote doubled too
-    char *d = out.data() + start;
+    char *const first = out.extend(size_t(n) * 3);   // the most a UTF-16 unit takes, a quote doubled too
+    char *d = first;
     const char16_t *p = s.utf16();
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = p[i];
@@ -72,7 +151,7 @@ void appendUtf8(std::string &out, QStringView s, char quote = 0)
             ++i;
         } else {
             // A surrogate without its other half: the rest as Qt's converter writes it.
-            out.resize(size_t(d - out.data()));
+            out.resize(start + size_t(d - first));
             QString rest = s.mid(i).toString();
             if (quote)
                 rest.replace(QLatin1Char(quote), QString(2, QLatin1Char(quote)));
@@ -80,11 +159,11 @@ void appendUtf8(std::string &out, QStringView s, char quote = 0)
             return;
         }
     }
-    out.resize(size_t(d - out.data()));
+    out.resize(start + size_t(d - first));
 }
 
 // `s` between quote characters, each quote in it doubled, in UTF-8.
-void appendQuoted(std::string &out, QStringView s, char quote)
+void appendQuoted(Text &out, QStringView s, char quote)
 {
     out += quote;
     appendUtf8(out, s, quote);
@@ -93,9 +172,9 @@ void appendQuoted(std::string &out, QStringView s, char quote)
 
 std::string name(QStringView n)
 {
-    std::string out;
+    Text out;
     appendQuoted(out, n, '"');
-    return out;
+    return out.str();
 }
 
 bool same(QStringView a, QStringView b)
@@ -104,9 +183,9 @@ bool same(QStringView a, QStringView b)
 }
 
 // The text the printer writes into, kept from one statement to the next with its room.
-std::string &printBuffer()
+Text &printBuffer()
 {
-    thread_local std::string buffer;
+    thread_local Text buffer;
     return buffer;
 }
 
@@ -124,16 +203,16 @@ public:
         switch (s.kind) {
         case Statement::Query:
             select(*s.select);
-            return m_out;
+            return m_out.str();
         case Statement::Insert:
             insert(s);
-            return m_out;
+            return m_out.str();
         case Statement::Update:
             update(s);
-            return m_out;
+            return m_out.str();
         case Statement::Delete:
             remove(s);
-            return m_out;
+            return m_out.str();
         case Statement::If:
             break;
         }
@@ -146,7 +225,7 @@ public:
         m_out += "SELECT CASE WHEN ";
         expr(e);
         m_out += " THEN 1 ELSE 0 END";
-        return m_out;
+        return m_out.str();
     }
 
 private:
@@ -159,7 +238,7 @@ private:
     };
     std::vector<Scope> m_scopes;
     const Statement *m_storeInto = nullptr;   // INSERT ... SELECT whose next query's values are stored
-    std::string &m_out;
+    Text &m_out;
 
     struct ScopeGuard
     {
@@ -621,8 +700,8 @@ private:
                 return false;
         }
         if (!same(a.text, b.text) || a.hasBase != b.hasBase || a.hasElse != b.hasElse || a.style != b.style
-            || a.type.kind != b.type.kind || a.type.length != b.type.length || a.type.precision != b.type.precision
-            || a.type.scale != b.type.scale || a.names.size() != b.names.size())
+            || a.type().kind != b.type().kind || a.type().length != b.type().length
+            || a.type().precision != b.type().precision || a.type().scale != b.type().scale || a.names.size() != b.names.size())
             return false;
         for (size_t i = 0; i < a.names.size(); ++i)
             if (!same(a.names[i], b.names[i]))
@@ -919,16 +998,17 @@ private:
             return cast(e);
         case ExprKind::ObjectId: {
             m_out += "(SELECT 1 FROM ";
-            if (e.schema.isEmpty())
+            const ExprExtra &object = *e.extra;
+            if (object.schema.isEmpty())
                 m_out += "main";
             else
-                appendUtf8(m_out, e.schema);
+                appendUtf8(m_out, object.schema);
             m_out += ".sqlite_master WHERE type IN ";
-            m_out += e.objectType == QLatin1String("U")   ? "('table')"
-                     : e.objectType == QLatin1String("V") ? "('view')"
+            m_out += object.objectType == QLatin1String("U")   ? "('table')"
+                     : object.objectType == QLatin1String("V") ? "('view')"
                                                           : "('table', 'view')";
             m_out += " AND name = ";
-            putText(e.object);
+            putText(object.object);
             m_out += " COLLATE NOCASE)";
             return {at, SType::Number};
         }
@@ -978,7 +1058,7 @@ private:
                     m_out.replace(r.at - 1, 1, " || ");
                 } else {
                     m_out.insert(r.at, " || ");
-                    m_out.insert(at, 1, '(');
+                    m_out.insert(at, "(");
                 }
                 m_out += ')';
                 return {at, SType::Text, false, -1};
@@ -1155,7 +1235,7 @@ private:
     Out cast(const Expr &e)
     {
         const Out v = expr(*e.args[0]);
-        const TypeSpec &t = e.type;
+        const TypeSpec &t = e.type();
         if (e.style >= 0 && !isDateStyle(e.style))
             unsupported(QStringLiteral("CONVERT style %1").arg(e.style), e.pos);
         switch (t.kind) {
