@@ -12,6 +12,7 @@
 #include <memory>
 #include <new>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace db::tsql {
@@ -40,8 +41,16 @@ class Arena
 {
 public:
     Arena() = default;
-    Arena(Arena &&) = default;
-    Arena &operator=(Arena &&) = default;
+    Arena(Arena &&other) noexcept { take(other); }
+    Arena &operator=(Arena &&other) noexcept
+    {
+        if (this != &other) {
+            release();
+            take(other);
+        }
+        return *this;
+    }
+    ~Arena() { release(); }
 
     template<typename T>
     T *make()
@@ -71,13 +80,28 @@ public:
         return at;
     }
 
+    // Blocks are of one size and go back to a pool of the thread when the batch is freed, so
+    // that parsing a statement costs no allocation once a few have been parsed.
+    struct Block
+    {
+        Block *next;
+        size_t size;
+    };
+    static constexpr size_t kBlockSize = 32 * 1024;
+
 private:
     void *grow(size_t size, size_t align);
+    void release();
+    void take(Arena &other)
+    {
+        m_blocks = std::exchange(other.m_blocks, nullptr);
+        m_at = std::exchange(other.m_at, nullptr);
+        m_end = std::exchange(other.m_end, nullptr);
+    }
 
-    std::vector<std::unique_ptr<std::byte[]>> m_blocks;
+    Block *m_blocks = nullptr;
     std::byte *m_at = nullptr;
     std::byte *m_end = nullptr;
-    size_t m_next = 16 * 1024;
 };
 
 // A list of a tree node's parts, in the arena.

@@ -9,18 +9,67 @@ namespace db::tsql {
 
 using namespace ast;
 
+namespace {
+
+// Blocks of the standard size that freed batches gave back, for the next batches of the thread.
+struct BlockPool
+{
+    Arena::Block *free = nullptr;
+    int count = 0;
+    ~BlockPool();
+};
+
+constexpr int kPooledBlocks = 8;
+thread_local bool t_poolGone = false;   // the thread is ending: blocks are freed, not pooled
+thread_local BlockPool t_pool;
+
+BlockPool::~BlockPool()
+{
+    t_poolGone = true;
+    while (free)
+        ::operator delete(std::exchange(free, free->next));
+}
+
+} // namespace
+
 void *Arena::grow(size_t size, size_t align)
 {
-    const size_t need = size + align;
-    const size_t block = std::max(m_next, need);
-    m_blocks.push_back(std::make_unique_for_overwrite<std::byte[]>(block));
-    if (block == m_next && m_next < 1024 * 1024)
-        m_next *= 2;
-    m_at = m_blocks.back().get();
-    m_end = m_at + block;
-    std::byte *at = m_at + ((align - reinterpret_cast<uintptr_t>(m_at) % align) % align);
+    const size_t need = sizeof(Block) + size + align;
+    Block *block = nullptr;
+    if (need <= kBlockSize && !t_poolGone && t_pool.free) {
+        block = std::exchange(t_pool.free, t_pool.free->next);
+        --t_pool.count;
+    } else {
+        const size_t bytes = std::max(need, kBlockSize);
+        block = static_cast<Block *>(::operator new(bytes));
+        block->size = bytes;
+    }
+    block->next = m_blocks;
+    m_blocks = block;
+    std::byte *const begin = reinterpret_cast<std::byte *>(block + 1);
+    std::byte *const end = reinterpret_cast<std::byte *>(block) + block->size;
+    std::byte *at = begin + ((align - reinterpret_cast<uintptr_t>(begin) % align) % align);
+    // A block of its own for a large request leaves the current block in use.
+    if (block->size > kBlockSize && m_at && size_t(m_end - m_at) > kBlockSize / 4)
+        return at;
     m_at = at + size;
+    m_end = end;
     return at;
+}
+
+void Arena::release()
+{
+    while (m_blocks) {
+        Block *const block = std::exchange(m_blocks, m_blocks->next);
+        if (block->size == kBlockSize && !t_poolGone && t_pool.count < kPooledBlocks) {
+            block->next = t_pool.free;
+            t_pool.free = block;
+            ++t_pool.count;
+        } else {
+            ::operator delete(block);
+        }
+    }
+    m_at = m_end = nullptr;
 }
 
 namespace {
@@ -89,8 +138,8 @@ QStringView knownFunction(const char *key)
     return {};
 }
 
-// Words that end an expression or a name list: never taken as an alias.
-bool isReserved(const Token &t)
+// Whether a word's key is one of the reserved words.
+[[gnu::noinline]] bool reservedKey(const char (&key)[16])
 {
     static const char *const words[] = {
         "ADD", "ALL", "AND", "ANY", "APPLY", "AS", "ASC", "BEGIN", "BETWEEN", "BY", "CASE", "CAST",
@@ -127,18 +176,23 @@ bool isReserved(const Token &t)
         }
         return t;
     }();
+    Key k;
+    std::memcpy(&k.a, key, 8);
+    std::memcpy(&k.b, key + 8, 8);
+    bool found = false;
+    if (key[0] != 0)
+        for (size_t i = slotOf(k); table.used[i] && !found; i = (i + 1) % kSlots)
+            found = table.keys[i].a == k.a && table.keys[i].b == k.b;
+    return found;
+}
+
+// Words that end an expression or a name list: never taken as an alias. Each token asks once.
+inline bool isReserved(const Token &t)
+{
     if (t.kind != Token::Word)
         return false;
-    if (t.reserved < 0) {
-        Key k;
-        std::memcpy(&k.a, t.key, 8);
-        std::memcpy(&k.b, t.key + 8, 8);
-        bool found = false;
-        if (t.key[0] != 0)
-            for (size_t i = slotOf(k); table.used[i] && !found; i = (i + 1) % kSlots)
-                found = table.keys[i].a == k.a && table.keys[i].b == k.b;
-        t.reserved = found;
-    }
+    if (t.reserved < 0)
+        t.reserved = reservedKey(t.key);
     return t.reserved == 1;
 }
 
@@ -1022,15 +1076,15 @@ private:
     {
         const Pos at = cur().pos;
         ExprPtr e = node(ExprKind::Column, at);
-        // Most names have one or two parts: they gather here, any beyond three on the parser's stack.
+        // Most names have one or two parts: they gather here, any beyond three in a list of their own.
         QStringView first[3];
         size_t count = 0;
-        Gather<QStringView> more;
+        std::vector<QStringView> more;
         auto add = [&](QStringView part) {
             if (count < std::size(first))
                 first[count] = part;
             else
-                more.add(part);
+                more.push_back(part);
             ++count;
         };
         auto names = [&] {

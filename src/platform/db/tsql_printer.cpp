@@ -850,9 +850,23 @@ private:
 
     // --- expressions ------------------------------------------------------------------------
     //
-    // Each expression appends its SQL to the printer's text. Where the parts of an expression
-    // are printed in another order than they are written (the right side of AND first, so a
-    // refusal in it is the one reported), they are moved into place once printed.
+    // Each expression appends its SQL to the printer's text, its parts in the order they are
+    // written, and moves or wraps them in place where the translation needs it.
+
+    // Prints `first`; when it is refused, what `later` refuses is reported in its place: where
+    // two parts of an expression are refused, the refusal named is the one of the part the
+    // translator has always looked at first (the right side of AND and OR, the result of a
+    // CASE branch before its condition, the query of an IN before the value).
+    template<typename First, typename Later>
+    static void laterFirst(First &&first, Later &&later)
+    {
+        try {
+            first();
+        } catch (...) {
+            later();
+            throw;
+        }
+    }
 
     Out expr(const Expr &e)
     {
@@ -924,37 +938,28 @@ private:
             m_out += "))";
             return {at, SType::Number};
         }
-        case ExprKind::InSelect: {
-            // The query first, then the value tested.
+        case ExprKind::InSelect:
             m_out += '(';
-            const size_t query = m_out.size();
+            laterFirst([&] { collated(*e.args[0]); }, [&] { select(*e.sub); });
+            m_out += e.negated ? " NOT IN (" : " IN (";
             select(*e.sub);
-            const size_t value = m_out.size();
-            collated(*e.args[0]);
-            const size_t valueSize = m_out.size() - value;
-            swapRuns(query, value);
-            m_out.insert(query + valueSize, e.negated ? " NOT IN (" : " IN (");
             m_out += "))";
             return {at, SType::Number};
-        }
         case ExprKind::Between: {
-            // Printed from the upper bound to the value tested, then put in order.
-            const size_t high = m_out.size();
-            expr(*e.args[2]);
-            againstColumn(*e.args[0], *e.args[2], high);
-            const size_t low = m_out.size();
-            expr(*e.args[1]);
-            againstColumn(*e.args[0], *e.args[1], low);
-            const size_t value = m_out.size();
-            collated(*e.args[0]);
-            const std::string printed = cut(at);
-            const std::string_view p(printed);
+            auto bound = [&](size_t i) {
+                const size_t from = m_out.size();
+                expr(*e.args[i]);
+                againstColumn(*e.args[0], *e.args[i], from);
+            };
             m_out += '(';
-            m_out += p.substr(value - at);
+            laterFirst([&] { collated(*e.args[0]); }, [&] {
+                bound(2);
+                bound(1);
+            });
             m_out += e.negated ? " NOT BETWEEN " : " BETWEEN ";
-            m_out += p.substr(low - at, value - low);
+            laterFirst([&] { bound(1); }, [&] { bound(2); });
             m_out += " AND ";
-            m_out += p.substr(0, low - at);
+            bound(2);
             m_out += ')';
             return {at, SType::Number};
         }
@@ -969,19 +974,13 @@ private:
             m_out += ')';
             return {at, SType::Number};
         case ExprKind::And:
-        case ExprKind::Or: {
-            // The right side first, then the left; then the left goes before it.
+        case ExprKind::Or:
             m_out += '(';
-            const size_t right = m_out.size();
+            laterFirst([&] { expr(*e.args[0]); }, [&] { expr(*e.args[1]); });
+            m_out += e.kind == ExprKind::And ? " AND " : " OR ";
             expr(*e.args[1]);
-            const size_t left = m_out.size();
-            expr(*e.args[0]);
-            const size_t leftSize = m_out.size() - left;
-            swapRuns(right, left);
-            m_out.insert(right + leftSize, e.kind == ExprKind::And ? " AND " : " OR ");
             m_out += ')';
             return {at, SType::Number};
-        }
         case ExprKind::Exists:
             m_out += "EXISTS (";
             select(*e.sub);
@@ -1164,10 +1163,10 @@ private:
         return {at, SType::Number};
     }
 
-    // The branches of the CASE expressions being printed (a CASE inside a branch stacks above).
+    // The results of the CASE expressions being printed (a CASE inside a branch stacks above).
     struct Branch
     {
-        size_t then, when, end;   // where each is printed: its result first, then its condition
+        size_t at, end;
         SType type;
     };
     std::vector<Branch> m_branches;
@@ -1182,50 +1181,35 @@ private:
             collated(*e.args[i++]);
         }
         const size_t base = m_branches.size();
-        const size_t branchesAt = m_out.size();
+        auto result = [&](const Expr &r) {
+            const Out o = expr(r);
+            m_branches.push_back({o.at, m_out.size(), o.type});
+        };
         const size_t pairsEnd = e.args.size() - (e.hasElse ? 1 : 0);
         for (; i + 1 < pairsEnd; i += 2) {
-            const Out then = expr(*e.args[i + 1]);
-            const size_t when = m_out.size();
-            expr(*e.args[i]);
-            m_branches.push_back({then.at, when, m_out.size(), then.type});
-        }
-        Out otherwise;
-        if (e.hasElse)
-            otherwise = expr(*e.args.back());
-        const size_t otherwiseEnd = m_out.size();
-        // The result takes the type of highest precedence: a number branch turns text branches into numbers.
-        bool anyNumber = false, anyText = false, allText = true;
-        auto note = [&](SType t) {
-            anyNumber = anyNumber || t == SType::Number;
-            anyText = anyText || textual(t);
-            allText = allText && (t == SType::Text || t == SType::Null);
-        };
-        for (size_t b = base; b < m_branches.size(); ++b)
-            note(m_branches[b].type);
-        if (e.hasElse)
-            note(otherwise.type);
-        const std::string printed = cut(branchesAt);
-        const std::string_view p(printed);
-        auto result = [&](SType type, size_t from, size_t to) {
-            const bool number = anyNumber && textual(type);
-            if (number)
-                m_out += "tsql_num(";
-            m_out += p.substr(from - branchesAt, to - from);
-            if (number)
-                m_out += ')';
-        };
-        for (size_t b = base; b < m_branches.size(); ++b) {
-            const Branch &br = m_branches[b];
             m_out += " WHEN ";
-            m_out += p.substr(br.when - branchesAt, br.end - br.when);
+            laterFirst([&] { expr(*e.args[i]); }, [&] { expr(*e.args[i + 1]); });
             m_out += " THEN ";
-            result(br.type, br.then, br.when);
+            result(*e.args[i + 1]);
         }
         if (e.hasElse) {
             m_out += " ELSE ";
-            result(otherwise.type, otherwise.at, otherwiseEnd);
+            result(*e.args.back());
         }
+        // The result takes the type of highest precedence: a number branch turns text branches into numbers.
+        bool anyNumber = false, anyText = false, allText = true;
+        for (size_t b = base; b < m_branches.size(); ++b) {
+            const SType t = m_branches[b].type;
+            anyNumber = anyNumber || t == SType::Number;
+            anyText = anyText || textual(t);
+            allText = allText && (t == SType::Text || t == SType::Null);
+        }
+        if (anyNumber)
+            for (size_t b = m_branches.size(); b-- > base;)   // the last first: the places before stay
+                if (textual(m_branches[b].type)) {
+                    m_out.insert(m_branches[b].end, ")");
+                    m_out.insert(m_branches[b].at, "tsql_num(");
+                }
         m_out += " END";
         m_branches.resize(base);
         const SType type = anyNumber ? SType::Number : (anyText && allText) ? SType::Text : SType::Unknown;
