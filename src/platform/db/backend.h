@@ -3,8 +3,10 @@
 #include "platform/db/connection_string.h"
 #include "platform/db/value.h"
 
+#include <QByteArrayView>
 #include <QStringList>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,17 +14,22 @@
 namespace db {
 
 // The whole result of one command, read on open: its field names and rows (none for a
-// statement that returns no rows) and the rows each of its statements affected. Cells are kept
-// compact (texts as UTF-8 beside them) and become Values only when read. A result grows in
-// blocks that never move, so what it holds is written once: the first block grows to
-// kFirstBlock bytes, every further one is a block of huge pages, which a large result (read
-// whole in memory) would otherwise pay for page by page at its first touch.
+// statement that returns no rows) and the rows each of its statements affected.
+//
+// Rows are kept compact, each as its cells one after another: a tag byte (the cell's type and a
+// small count) and the cell's bytes: a whole number or a date in as few bytes as it needs, a
+// floating number in eight, a text (UTF-8) or a decimal's digits after their length. Cells
+// become Values only when read. Rows live in blocks that never move: a first small block from
+// the heap, then blocks of one huge page, which a large result (read whole in memory) would
+// otherwise pay for page by page at its first touch. Each block keeps the starts of its rows at
+// its end, so that a row is found by its number at once. A row is never split between blocks.
 class Result
 {
 public:
     Result() = default;
-    Result(Result &&) noexcept = default;
-    Result &operator=(Result &&) noexcept = default;
+    // A result moved from is empty.
+    Result(Result &&o) noexcept { *this = std::move(o); }
+    Result &operator=(Result &&o) noexcept;
 
     bool hasRows = false;               // the command produced a row set (possibly empty)
     QStringList columns;
@@ -36,36 +43,86 @@ public:
         return n;
     }
 
-    size_t rowCount() const { return columns.isEmpty() ? 0 : m_cellCount / size_t(columns.size()); }
+    size_t rowCount() const { return columns.isEmpty() ? 0 : m_rows; }
     int columnCount() const { return int(columns.size()); }
-    Value value(size_t row, int col) const { return cellValue(cell(row * size_t(columns.size()) + size_t(col))); }
-    bool isNull(size_t row, int col) const { return cell(row * size_t(columns.size()) + size_t(col)).type == Value::Type::Null; }
+    Value value(size_t row, int col) const { return cellValue(cell(row, col)); }
+    bool isNull(size_t row, int col) const { return cellType(cell(row, col)) == Value::Type::Null; }
 
-    // Builders, called cell by cell in row order. `reserveRows` readies room for n more rows.
+    // Reading rows in place: the first cell of a row, the cell after a cell, and what a cell
+    // holds. cellInteger reads an Integer or a Date (its msecs since the epoch), cellDouble a
+    // Double, cellBytes the UTF-8 of a Text or the digits of a Decimal.
+    const char *row(size_t r) const;
+    static const char *nextCell(const char *cell)
+    {
+        const unsigned n = quint8(*cell) >> kCountShift;
+        switch (cellType(cell)) {
+        case Value::Type::Integer:
+        case Value::Type::Date:
+            return cell + 1 + n;
+        case Value::Type::Double:
+            return cell + 9;
+        case Value::Type::Text:
+        case Value::Type::Decimal:
+            if (n < kLongText)
+                return cell + 1 + n;
+            quint32 len;
+            std::memcpy(&len, cell + 1, 4);
+            return cell + 5 + len;
+        default:
+            return cell + 1;
+        }
+    }
+    static Value::Type cellType(const char *cell) { return Value::Type(quint8(*cell) & kTypeMask); }
+    static qint64 cellInteger(const char *cell)
+    {
+        quint64 raw;
+        std::memcpy(&raw, cell + 1, 8);
+        const int shift = 64 - 8 * (quint8(*cell) >> kCountShift);
+        return qint64(raw << shift) >> shift;
+    }
+    static double cellDouble(const char *cell)
+    {
+        double d;
+        std::memcpy(&d, cell + 1, 8);
+        return d;
+    }
+    static QByteArrayView cellBytes(const char *cell)
+    {
+        const unsigned n = quint8(*cell) >> kCountShift;
+        if (n < kLongText)
+            return QByteArrayView(cell + 1, qsizetype(n));
+        quint32 len;
+        std::memcpy(&len, cell + 1, 4);
+        return QByteArrayView(cell + 5, qsizetype(len));
+    }
+    static Value cellValue(const char *cell);
+
+    // Builders, called cell by cell in row order once the columns are set. `reserveRows` readies
+    // room for about n rows in the first block.
     void reserveRows(size_t n);
-    void addNull() { push(Cell{Value::Type::Null, 0, {0}}); }
-    void addInteger(qint64 v) { push(Cell{Value::Type::Integer, 0, {v}}); }
+    void addNull()
+    {
+        char *p = room(1);
+        *p = char(Value::Type::Null);
+        written(p + 1);
+    }
+    void addInteger(qint64 v) { addWhole(Value::Type::Integer, v); }
     void addDouble(double v)
     {
-        Cell c{Value::Type::Double, 0, {0}};
-        c.d = v;
-        push(c);
+        char *p = room(9);
+        *p = char(Value::Type::Double);
+        std::memcpy(p + 1, &v, 8);
+        written(p + 9);
     }
-    void addDate(qint64 msecsSinceEpoch) { push(Cell{Value::Type::Date, 0, {msecsSinceEpoch}}); }
+    void addDate(qint64 msecsSinceEpoch) { addWhole(Value::Type::Date, msecsSinceEpoch); }
     void addText(const char *utf8, size_t len) { addBytes(Value::Type::Text, utf8, len); }
     void addDecimal(const QByteArray &digits) { addBytes(Value::Type::Decimal, digits.constData(), size_t(digits.size())); }
     void addValue(const Value &v);
 
 private:
-    struct Cell
-    {
-        Value::Type type;
-        quint32 len;
-        union {
-            qint64 i;       // Integer, Date; Text, Decimal: text block (high 32 bits) and offset in it
-            double d;
-        };
-    };
+    static constexpr unsigned kTypeMask = 7;      // low bits of the tag: the Value::Type
+    static constexpr unsigned kCountShift = 3;    // high bits: bytes of a whole number, length of a short text
+    static constexpr unsigned kLongText = 31;     // count of a text whose length (4 bytes) follows the tag
 
     // Memory that stays where it is for the result's life.
     class Block
@@ -86,40 +143,91 @@ private:
         bool m_huge = false;
     };
 
+    // A block and the rows it holds; the start of its i-th row (an offset, 4 bytes) is stored at
+    // its end, the i-th from the end.
+    struct Rows
+    {
+        Block block;
+        size_t first;    // number of its first row in the result
+        size_t count;
+    };
+
     static constexpr size_t kBlockBytes = size_t(2) << 20;   // a huge page
-    static constexpr size_t kBlockCells = kBlockBytes / sizeof(Cell);
-    static constexpr size_t kFirstBlock = size_t(256) << 10;
-    static constexpr size_t kFirstCells = kFirstBlock / sizeof(Cell);
+    static constexpr size_t kHeapBlock = size_t(64) << 10;   // the largest block taken from the heap
+    static constexpr size_t kFirstBlock = size_t(16) << 10;  // the first block, unless reserved otherwise
 
-    const Cell &cell(size_t i) const
+    const char *cell(size_t row, int col) const
     {
-        if (i < kFirstCells)
-            return m_first[i];
-        i -= kFirstCells;
-        return reinterpret_cast<const Cell *>(m_cellBlocks[i / kBlockCells].data())[i % kBlockCells];
+        const char *c = this->row(row);
+        for (int i = 0; i < col; ++i)
+            c = nextCell(c);
+        return c;
     }
-    void push(const Cell &c)
+
+    // Room for a cell of up to `bytes` bytes at the write position: a new row starts at the
+    // first cell; a row that does not fit moves whole into a new block.
+    char *room(size_t bytes)
     {
-        if (m_cellCount < kFirstCells) {
-            m_first.push_back(c);
-        } else {
-            const size_t i = m_cellCount - kFirstCells;
-            if (i % kBlockCells == 0 && i / kBlockCells == m_cellBlocks.size())
-                m_cellBlocks.emplace_back(kBlockBytes);
-            reinterpret_cast<Cell *>(m_cellBlocks[i / kBlockCells].data())[i % kBlockCells] = c;
+        if (m_col == 0 || size_t(m_limit - m_write) < bytes)
+            return makeRoom(bytes);
+        return m_write;
+    }
+    void written(char *end)
+    {
+        m_write = end;
+        if (++m_col == m_columns)
+            m_col = 0;
+    }
+    void addWhole(Value::Type type, qint64 v)
+    {
+        // bytes needed: the value's significant bits and its sign, at least one byte
+        const quint64 magnitude = quint64(v ^ (v >> 63));
+        const unsigned bits = magnitude ? 65 - unsigned(__builtin_clzll(magnitude)) : 1;
+        const unsigned bytes = (bits + 7) / 8;
+        char *p = room(9);
+        *p = char(unsigned(type) | (bytes << kCountShift));
+        std::memcpy(p + 1, &v, 8);
+        written(p + 1 + bytes);
+    }
+    void addBytes(Value::Type type, const char *p, size_t len)
+    {
+        if (len >= kLongText) {
+            addLongBytes(type, p, len);
+            return;
         }
-        ++m_cellCount;
+        char *c = room(1 + len);
+        *c = char(unsigned(type) | (unsigned(len) << kCountShift));
+        copyShort(c + 1, p, len);
+        written(c + 1 + len);
     }
-    void addBytes(Value::Type type, const char *p, size_t len);
-    const char *textAt(const Cell &c) const;
-    Value cellValue(const Cell &c) const;
+    // Copies fewer than 32 bytes, in two moves that may overlap.
+    static void copyShort(char *to, const char *from, size_t len)
+    {
+        if (len >= 16) {
+            std::memcpy(to, from, 16);
+            std::memcpy(to + len - 16, from + len - 16, 16);
+        } else if (len >= 8) {
+            std::memcpy(to, from, 8);
+            std::memcpy(to + len - 8, from + len - 8, 8);
+        } else if (len >= 4) {
+            std::memcpy(to, from, 4);
+            std::memcpy(to + len - 4, from + len - 4, 4);
+        } else {
+            for (size_t i = 0; i < len; ++i)
+                to[i] = from[i];
+        }
+    }
+    void addLongBytes(Value::Type type, const char *p, size_t len);
+    char *makeRoom(size_t bytes);
 
-    std::vector<Cell> m_first;          // cells up to kFirstCells
-    std::vector<Block> m_cellBlocks;    // the cells after them
-    size_t m_cellCount = 0;
-    std::string m_firstText;            // texts up to kFirstBlock bytes (text block 0)
-    std::vector<Block> m_textBlocks;    // text blocks 1, 2, ...
-    size_t m_textUsed = 0;              // bytes used of the last text block
+    std::vector<Rows> m_blocks;
+    size_t m_rows = 0;
+    size_t m_firstBlock = kFirstBlock;
+    int m_columns = 0;           // cells per row, taken from `columns` at the first cell
+    int m_col = 0;               // the next cell's column
+    char *m_rowStart = nullptr;  // the row being written
+    char *m_write = nullptr;     // where its next cell goes
+    char *m_limit = nullptr;     // where the row starts of the last block begin
 };
 
 struct Timeouts

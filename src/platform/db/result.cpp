@@ -2,9 +2,11 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <utility>
 
 namespace db {
 
@@ -94,57 +96,115 @@ Result::Block::~Block()
     m_data = nullptr;
 }
 
+Result &Result::operator=(Result &&o) noexcept
+{
+    if (this != &o) {
+        hasRows = std::exchange(o.hasRows, false);
+        columns = std::exchange(o.columns, {});
+        rowsAffected = std::exchange(o.rowsAffected, {});
+        m_blocks = std::exchange(o.m_blocks, {});
+        m_rows = std::exchange(o.m_rows, 0);
+        m_firstBlock = std::exchange(o.m_firstBlock, kFirstBlock);
+        m_columns = std::exchange(o.m_columns, 0);
+        m_col = std::exchange(o.m_col, 0);
+        m_rowStart = std::exchange(o.m_rowStart, nullptr);
+        m_write = std::exchange(o.m_write, nullptr);
+        m_limit = std::exchange(o.m_limit, nullptr);
+    }
+    return *this;
+}
+
 void Result::reserveRows(size_t n)
 {
-    const size_t cells = n * size_t(std::max<qsizetype>(columns.size(), 1));
-    if (m_cellCount < kFirstCells)
-        m_first.reserve(std::min(kFirstCells, m_cellCount + cells));
+    // about eight bytes a cell, within what the heap hands out without mapping pages
+    if (m_blocks.empty())
+        m_firstBlock = std::clamp(n * size_t(std::max<qsizetype>(columns.size(), 1)) * 8, size_t(4) << 10, kHeapBlock);
 }
 
-void Result::addBytes(Value::Type type, const char *p, size_t len)
+char *Result::makeRoom(size_t bytes)
 {
-    size_t block = m_textBlocks.size();
-    size_t offset = 0;
-    if (block == 0 && m_firstText.size() + len <= kFirstBlock) {
-        offset = m_firstText.size();
-        m_firstText.append(p, len);
-    } else {
-        if (block == 0 || m_textUsed + len > m_textBlocks.back().size()) {
-            // A text longer than a block gets a block of its own size (in whole huge pages).
-            m_textBlocks.emplace_back(len <= kBlockBytes ? kBlockBytes : (len + kBlockBytes - 1) / kBlockBytes * kBlockBytes);
-            m_textUsed = 0;
-        }
-        block = m_textBlocks.size();
-        offset = m_textUsed;
-        if (len > 0)
-            std::memcpy(m_textBlocks.back().data() + offset, p, len);
-        m_textUsed += len;
+    if (m_col == 0) {
+        if (m_columns == 0)
+            m_columns = int(std::max<qsizetype>(columns.size(), 1));
+        m_rowStart = m_write;
     }
-    Cell c{type, quint32(len), {qint64((quint64(block) << 32) | quint64(offset))}};
-    push(c);
+    const size_t partial = size_t(m_write - m_rowStart);
+    if (m_blocks.empty() || size_t(m_limit - m_write) < bytes + (m_col == 0 ? 4 : 0)) {
+        // A new block, and the row written so far moves into it. A row that does not fit in a
+        // block gets a block of its own, in whole huge pages.
+        const size_t last = m_blocks.empty() ? 0 : m_blocks.back().block.size();
+        size_t size = m_blocks.empty() ? m_firstBlock : last < kHeapBlock ? kHeapBlock : kBlockBytes;
+        const size_t need = partial + bytes + 4;
+        if (need > size)
+            size = need <= kBlockBytes ? kBlockBytes : (need + kBlockBytes - 1) / kBlockBytes * kBlockBytes;
+        Rows fresh{Block(size), m_rows - (m_col == 0 ? 0 : 1), 0};
+        if (m_col != 0) {
+            // the row's start leaves the block it began in
+            --m_blocks.back().count;
+            std::memcpy(fresh.block.data(), m_rowStart, partial);
+        }
+        m_blocks.push_back(std::move(fresh));
+        Rows &b = m_blocks.back();
+        m_rowStart = b.block.data();
+        m_write = m_rowStart + partial;
+        m_limit = b.block.data() + b.block.size();
+        if (m_col != 0) {
+            m_limit -= 4;
+            const quint32 start = 0;
+            std::memcpy(m_limit, &start, 4);
+            b.count = 1;
+        }
+    }
+    if (m_col == 0) {
+        Rows &b = m_blocks.back();
+        m_limit -= 4;
+        const quint32 start = quint32(m_write - b.block.data());
+        std::memcpy(m_limit, &start, 4);
+        ++b.count;
+        ++m_rows;
+    }
+    return m_write;
 }
 
-const char *Result::textAt(const Cell &c) const
+void Result::addLongBytes(Value::Type type, const char *p, size_t len)
 {
-    const size_t block = size_t(quint64(c.i) >> 32), offset = size_t(quint64(c.i) & 0xffffffffu);
-    return (block == 0 ? m_firstText.data() : m_textBlocks[block - 1].data()) + offset;
+    char *c = room(5 + len);
+    *c = char(unsigned(type) | (kLongText << kCountShift));
+    const quint32 n = quint32(len);
+    std::memcpy(c + 1, &n, 4);
+    std::memcpy(c + 5, p, len);
+    written(c + 5 + len);
 }
 
-Value Result::cellValue(const Cell &c) const
+const char *Result::row(size_t r) const
 {
-    switch (c.type) {
+    size_t k = 0;
+    if (m_blocks.size() > 1) {
+        const auto after = std::upper_bound(m_blocks.begin(), m_blocks.end(), r,
+                                            [](size_t row, const Rows &b) { return row < b.first; });
+        k = size_t(after - m_blocks.begin()) - 1;
+    }
+    const Rows &b = m_blocks[k];
+    quint32 start;
+    std::memcpy(&start, b.block.data() + b.block.size() - 4 * (r - b.first + 1), 4);
+    return b.block.data() + start;
+}
+
+Value Result::cellValue(const char *cell)
+{
+    switch (cellType(cell)) {
     case Value::Type::Null:
         return Value::null();
     case Value::Type::Integer:
-        return Value(c.i);
+        return Value(cellInteger(cell));
     case Value::Type::Double:
-        return Value(c.d);
+        return Value(cellDouble(cell));
     case Value::Type::Date:
-        return Value(QDateTime::fromMSecsSinceEpoch(c.i));
+        return Value(QDateTime::fromMSecsSinceEpoch(cellInteger(cell)));
     case Value::Type::Decimal:
-        return Value::decimal(QString::fromUtf8(textAt(c), qsizetype(c.len)));
+        return Value::decimal(QString::fromUtf8(cellBytes(cell)));
     case Value::Type::Text:
-        return Value(QString::fromUtf8(textAt(c), qsizetype(c.len)));
+        return Value(QString::fromUtf8(cellBytes(cell)));
     case Value::Type::Empty:
         break;
     }

@@ -91,7 +91,7 @@ std::shared_ptr<const Batch> fill(const Translation &t, const QString &text, con
 
 // Translates a text whose literals the tokenizer finds where the shape has them; the literals
 // that the translation does not mark are the fixed ones.
-Translation translate(const QString &text, const Shape &shape, std::vector<Token> tokens)
+Translation translate(const QString &text, const Shape &shape, Tokens tokens)
 {
     std::vector<int> pinned;
     const Batch marked = printMarked(parse(std::move(tokens)), pinned);
@@ -126,10 +126,10 @@ Translation translate(const QString &text, const Shape &shape, std::vector<Token
 }
 
 // True when the tokenizer's literals are the shape's, one for one.
-bool sameLiterals(const std::vector<Token> &tokens, const Shape &shape)
+bool sameLiterals(const Tokens &tokens, const Shape &shape)
 {
     size_t k = 0;
-    for (const Token &t : tokens) {
+    for (const Token &t : tokens.list) {
         if (t.literal < 0)
             continue;
         if (k >= shape.literals.size() || t.literal != int(k) || shape.literals[k].start != t.start
@@ -154,7 +154,7 @@ std::shared_ptr<const Batch> compile(const QString &text)
             if (matches(t, text, shape))
                 return fill(t, text, shape);
     }
-    std::vector<Token> tokens = tokenize(text);
+    Tokens tokens = tokenize(text);
     if (!sameLiterals(tokens, shape))
         return std::make_shared<const Batch>(print(parse(std::move(tokens))));
     Translation t = translate(text, shape, std::move(tokens));

@@ -4,8 +4,15 @@
 // sends, and the refusals. The tokenizer and parser build the tree; the printer writes SQLite.
 
 #include <QString>
+#include <QStringView>
 
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <memory>
+#include <new>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace db::tsql {
@@ -27,19 +34,118 @@ struct Pos
 // ("a + b + c" is two levels): the tree is then printed and freed without exhausting the stack.
 inline constexpr int kMaxNesting = 200;
 
+// Blocks of memory that a parsed batch's tree lives in, given out in order and freed together
+// with the batch: the tree's nodes own nothing (their lists and names point into the arena or
+// into the batch's text), so none is destroyed one by one.
+class Arena
+{
+public:
+    Arena() = default;
+    Arena(Arena &&other) noexcept { take(other); }
+    Arena &operator=(Arena &&other) noexcept
+    {
+        if (this != &other) {
+            release();
+            take(other);
+        }
+        return *this;
+    }
+    ~Arena() { release(); }
+
+    template<typename T>
+    T *make()
+    {
+        static_assert(std::is_trivially_destructible_v<T>);
+        return new (allocate(sizeof(T), alignof(T))) T();
+    }
+
+    // A copy of `n` values.
+    template<typename T>
+    T *copy(const T *from, size_t n)
+    {
+        static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+        if (n == 0)
+            return nullptr;
+        T *to = static_cast<T *>(allocate(sizeof(T) * n, alignof(T)));
+        std::memcpy(static_cast<void *>(to), from, sizeof(T) * n);
+        return to;
+    }
+
+    void *allocate(size_t size, size_t align)
+    {
+        std::byte *at = m_at + ((align - reinterpret_cast<uintptr_t>(m_at) % align) % align);
+        if (!m_at || at + size > m_end)
+            return grow(size, align);
+        m_at = at + size;
+        return at;
+    }
+
+    // Blocks are of one size and go back to a pool of the thread when the batch is freed, so
+    // that parsing a statement costs no allocation once a few have been parsed.
+    struct Block
+    {
+        Block *next;
+        size_t size;
+    };
+    static constexpr size_t kBlockSize = 32 * 1024;
+
+private:
+    void *grow(size_t size, size_t align);
+    void release();
+    void take(Arena &other)
+    {
+        m_blocks = std::exchange(other.m_blocks, nullptr);
+        m_at = std::exchange(other.m_at, nullptr);
+        m_end = std::exchange(other.m_end, nullptr);
+    }
+
+    Block *m_blocks = nullptr;
+    std::byte *m_at = nullptr;
+    std::byte *m_end = nullptr;
+};
+
+// A list of a tree node's parts, in the arena.
+template<typename T>
+class List
+{
+public:
+    List() = default;
+    List(T *data, size_t size) : m_data(data), m_size(uint32_t(size)) {}
+
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    const T *begin() const { return m_data; }
+    const T *end() const { return m_data + m_size; }
+    T *begin() { return m_data; }
+    T *end() { return m_data + m_size; }
+    const T &operator[](size_t i) const { return m_data[i]; }
+    T &operator[](size_t i) { return m_data[i]; }
+    const T &front() const { return m_data[0]; }
+    const T &back() const { return m_data[m_size - 1]; }
+    // Drops the first `n` parts.
+    void dropFront(size_t n)
+    {
+        m_data += n;
+        m_size -= uint32_t(n);
+    }
+
+private:
+    T *m_data = nullptr;
+    uint32_t m_size = 0;
+};
+
 struct Token
 {
-    enum Kind { End, Word, Name, String, Number, Symbol };
-    Kind kind = End;
-    QString text;          // word, name or string content, number digits, symbol
-    bool national = false; // N'...'
-    Pos pos;
-    int literal = -1;      // String, Number: its number among the literals of the text, from 0
-    char key[16] = {};     // Word: its letters in upper case when it is ASCII and short; Symbol: the symbol
+    enum Kind : unsigned char { End, Word, Name, String, Number, Symbol };
+    QStringView text;      // word, name or string content (doubled quotes made single), number digits, symbol
     qsizetype start = 0;   // String, Number: where it stands in the text (a string from its quote)
     qsizetype end = 0;
-
+    Pos pos;
+    int literal = -1;      // String, Number: its number among the literals of the text, from 0
+    Kind kind = End;
+    bool national = false; // N'...'
     mutable signed char reserved = -1;       // Word: whether the parser reserves it, once it has asked
+    char key[16] = {};     // Word: its letters in upper case when it is ASCII and short; Symbol: the symbol
 
     // The parser asks each token for many keywords and symbols: both compare with `key`.
     bool is(const char *keyword) const       // a bare word equal to keyword, any case
@@ -63,7 +169,18 @@ struct Token
     QString display() const;                 // the token as written, for messages
 };
 
-std::vector<Token> tokenize(const QString &sql);
+// The tokens of a text. Their texts view `text` (which shares the caller's characters) or, for
+// a quoted name or string whose doubled quotes were made single, `decoded`.
+struct Tokens
+{
+    QString text;
+    std::vector<QString> decoded;
+    std::vector<Token> list;
+};
+
+Tokens tokenize(const QString &sql);
+// The same into lists of the caller's: the tokens view `sql`, which must outlive them.
+void lex(const QString &sql, std::vector<QString> &decoded, std::vector<Token> &tokens);
 
 // The characters that begin and continue a word (a name, keyword or function).
 inline bool isWordStart(QChar c)
@@ -81,7 +198,7 @@ namespace ast {
 
 struct Select;
 
-enum class LitKind { Text, Int, Decimal, Float };
+enum class LitKind : unsigned char { Text, Int, Decimal, Float };
 
 struct TypeSpec
 {
@@ -93,38 +210,50 @@ struct TypeSpec
     const char *intName = "int"; // Int: tinyint, smallint, int or bigint
 };
 
-enum class ExprKind {
+enum class ExprKind : unsigned char {
     Literal, Null, Column, Star, Function, Unary, Binary, Compare, Like, InList, InSelect,
     Between, IsNull, Not, And, Or, Exists, Subquery, Case, Cast, ObjectId
+};
+
+// What only a CAST / CONVERT or an OBJECT_ID holds.
+struct ExprExtra
+{
+    TypeSpec type;                      // CAST / CONVERT target
+    QStringView schema, object, objectType; // OBJECT_ID
 };
 
 struct Expr
 {
     ExprKind kind = ExprKind::Null;
-    Pos pos;
-    QString text;                       // literal text, operator, upper-case function name
     LitKind lit = LitKind::Text;
-    int literal = -1;                   // Literal: its number among the literals of the text
-    std::vector<QString> names;         // column reference parts; Star: optional qualifier
     bool negated = false;               // NOT LIKE, NOT IN, NOT BETWEEN, IS NOT NULL
     bool distinct = false;              // COUNT(DISTINCT x)
     bool hasBase = false, hasElse = false; // CASE: args = [base] (when, then)* [else]
-    std::vector<std::unique_ptr<Expr>> args;
-    std::unique_ptr<Select> sub;
-    TypeSpec type;                      // CAST / CONVERT target
+    Pos pos;
+    QStringView text;                   // literal text, operator, upper-case function name
+    int literal = -1;                   // Literal: its number among the literals of the text
     int style = -1;                     // CONVERT style, -1 when none
-    QString schema, object, objectType; // OBJECT_ID
     int depth = 1;                      // Binary, Compare, And, Or: levels of the chain below and with it
+    List<QStringView> names;            // column reference parts; Star: optional qualifier
+    List<Expr *> args;
+    Select *sub = nullptr;
+    ExprExtra *extra = nullptr;         // Cast, ObjectId
+
+    const TypeSpec &type() const
+    {
+        static const TypeSpec none;
+        return extra ? extra->type : none;
+    }
 };
-using ExprPtr = std::unique_ptr<Expr>;
+using ExprPtr = Expr *;
 
 struct TableRef
 {
     Pos pos;
-    QString schema;   // "" for the plant database, "tempdb" for global temporary tables
-    QString name;
-    QString alias;
-    std::unique_ptr<Select> derived;
+    QStringView schema;   // "" for the plant database, "tempdb" for global temporary tables
+    QStringView name;
+    QStringView alias;
+    Select *derived = nullptr;
 };
 
 struct Join
@@ -132,25 +261,25 @@ struct Join
     enum Type { Inner, Left, Right, Full, Cross };
     Type type = Inner;
     TableRef table;
-    ExprPtr on;
+    ExprPtr on = nullptr;
 };
 
 struct FromItem
 {
     TableRef first;
-    std::vector<Join> joins;
+    List<Join> joins;
 };
 
 struct SelectItem
 {
-    ExprPtr expr;
-    QString alias;
+    ExprPtr expr = nullptr;
+    QStringView alias;
     bool hasAlias = false;
 };
 
 struct OrderItem
 {
-    ExprPtr expr;
+    ExprPtr expr = nullptr;
     bool desc = false;
 };
 
@@ -158,26 +287,26 @@ struct SelectCore
 {
     Pos pos;
     bool distinct = false;
-    ExprPtr top;
-    std::vector<SelectItem> items;
-    std::vector<FromItem> from;
-    ExprPtr where;
-    std::vector<ExprPtr> groupBy;
-    ExprPtr having;
+    ExprPtr top = nullptr;
+    List<SelectItem> items;
+    List<FromItem> from;
+    ExprPtr where = nullptr;
+    List<ExprPtr> groupBy;
+    ExprPtr having = nullptr;
 };
 
 struct Select
 {
-    std::vector<SelectCore> cores;
-    std::vector<QString> unions;        // "UNION" or "UNION ALL", between the cores
-    std::vector<OrderItem> orderBy;
+    List<SelectCore> cores;
+    List<QStringView> unions;           // "UNION" or "UNION ALL", between the cores
+    List<OrderItem> orderBy;
 };
 
 struct Assignment
 {
     Pos pos;
-    QString column;
-    ExprPtr value;
+    QStringView column;
+    ExprPtr value = nullptr;
 };
 
 struct Statement
@@ -185,21 +314,30 @@ struct Statement
     enum Kind { Query, Insert, Update, Delete, If };
     Kind kind = Query;
     Pos pos;
-    std::unique_ptr<Select> select;     // Query; Insert ... SELECT
+    Select *select = nullptr;           // Query; Insert ... SELECT
     TableRef target;                    // Insert, Delete; Update: the name after UPDATE
-    std::vector<QString> columns;       // Insert
-    std::vector<std::vector<ExprPtr>> rows; // Insert ... VALUES
-    std::vector<Assignment> sets;       // Update
-    std::vector<FromItem> from;         // Update / Delete ... FROM
-    ExprPtr where;
-    ExprPtr condition;                  // If
-    std::vector<Statement> thenPart, elsePart;
+    List<QStringView> columns;          // Insert
+    List<List<ExprPtr>> rows;           // Insert ... VALUES
+    List<Assignment> sets;              // Update
+    List<FromItem> from;                // Update / Delete ... FROM
+    ExprPtr where = nullptr;
+    ExprPtr condition = nullptr;        // If
+    List<Statement> thenPart, elsePart;
 };
 
 } // namespace ast
 
-// The statements of one batch, as written.
-std::vector<ast::Statement> parse(const QString &sql);
-std::vector<ast::Statement> parse(std::vector<Token> tokens);
+// The statements of one batch, as written. The tree lives in `arena`; its names and texts view
+// `text` (shared with the caller's text, not copied) or `strings`.
+struct Parsed
+{
+    QString text;
+    std::vector<QString> strings;   // quoted names and texts with doubled quotes; names the parser made
+    Arena arena;
+    List<ast::Statement> statements;
+};
+
+Parsed parse(const QString &sql);
+Parsed parse(Tokens tokens);
 
 } // namespace db::tsql

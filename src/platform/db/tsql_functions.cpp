@@ -1607,7 +1607,7 @@ bool isDateStyle(int style)
     return false;
 }
 
-QString datePartName(const QString &word)
+QString datePartName(QStringView word)
 {
     static const struct { const char *canonical; const char *aliases[3]; } parts[] = {
         {"year", {"yy", "yyyy", nullptr}},     {"quarter", {"qq", "q", nullptr}},

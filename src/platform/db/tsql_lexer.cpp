@@ -1,7 +1,9 @@
 #include "platform/db/error.h"
 #include "platform/db/tsql_ast.h"
 
+#include <array>
 #include <cstring>
+#include <string_view>
 
 namespace db::tsql {
 
@@ -29,32 +31,54 @@ QString Token::display() const
     case End:
         return QStringLiteral("end of text");
     case String:
-        return (national ? QStringLiteral("N'") : QStringLiteral("'")) + text + QLatin1Char('\'');
+        return (national ? QStringLiteral("N'") : QStringLiteral("'")) + text.toString() + QLatin1Char('\'');
     case Name:
-        return QLatin1Char('[') + text + QLatin1Char(']');
+        return QLatin1Char('[') + text.toString() + QLatin1Char(']');
     default:
-        return text;
+        return text.toString();
     }
 }
 
 namespace {
 
+// Classes of the ASCII characters for the lexer's loops; other characters ask QChar.
+enum : unsigned char { kBlank = 1, kWordPart = 2 };
+
+constexpr std::array<unsigned char, 128> kClasses = [] {
+    std::array<unsigned char, 128> c{};
+    for (int i = 0; i < 128; ++i) {
+        const bool letter = (i >= 'a' && i <= 'z') || (i >= 'A' && i <= 'Z');
+        const bool digit = i >= '0' && i <= '9';
+        if (i == ' ' || (i >= 0x09 && i <= 0x0d))
+            c[size_t(i)] |= kBlank;
+        if (letter || digit || i == '_' || i == '#' || i == '@' || i == '$')
+            c[size_t(i)] |= kWordPart;
+    }
+    return c;
+}();
+
+bool blank(QChar c)
+{
+    return c.unicode() < 128 ? (kClasses[c.unicode()] & kBlank) != 0 : c.isSpace();
+}
+
 class Lexer
 {
 public:
-    explicit Lexer(const QString &s) : m_s(s) {}
+    Lexer(const QString &s, std::vector<QString> &decoded) : m_s(s), m_decoded(decoded) {}
 
-    std::vector<Token> run()
+    void run(std::vector<Token> &out)
     {
-        std::vector<Token> out;
+        // About one token in five characters; the list grows when a text has more.
+        out.reserve(size_t(m_s.size() / 5 + 8));
         for (;;) {
             skipBlanks();
-            Token t;
+            // Made in its place in the list: a token written here and copied there would be read
+            // back before its bytes have settled.
+            Token &t = out.emplace_back();
             t.pos = here();
-            if (m_i >= m_s.size()) {
-                out.push_back(t);
-                return out;
-            }
+            if (m_i >= m_s.size())
+                return;
             const QChar c = m_s[m_i];
             if ((c == QLatin1Char('N') || c == QLatin1Char('n')) && peek(1) == QLatin1Char('\'')) {
                 advance();
@@ -69,18 +93,12 @@ public:
             } else if (c.isDigit() || (c == QLatin1Char('.') && peek(1).isDigit())) {
                 readLiteral(t, [&] { readNumber(t); });
             } else if (isWordStart(c)) {
-                const qsizetype start = m_i;
-                while (m_i < m_s.size() && isWordPart(m_s[m_i]))
-                    advance();
-                t.kind = Token::Word;
-                t.text = m_s.mid(start, m_i - start);
-                setKey(t);
+                readWord(t);
                 if (t.text.startsWith(QLatin1Char('@')))
                     unsupported(QStringLiteral("variable %1").arg(t.text), t.pos);
             } else {
                 readSymbol(t);
             }
-            out.push_back(std::move(t));
         }
     }
 
@@ -92,18 +110,34 @@ private:
 
     Pos here() const { return Pos{m_line, int(m_i - m_lineStart) + 1}; }
 
-    static void setKey(Token &t)
+    QStringView view(qsizetype from, qsizetype to) const { return QStringView(m_s).mid(from, to - from); }
+
+    // A word, with its key made on the way: its letters in upper case while it is ASCII and
+    // shorter than the key, else none.
+    void readWord(Token &t)
     {
-        if (t.text.size() >= qsizetype(sizeof t.key))
-            return;
-        for (qsizetype i = 0; i < t.text.size(); ++i) {
-            const char16_t c = t.text[i].unicode();
-            if (c >= 0x80) {
-                t.key[0] = 0;
-                return;
+        const char16_t *p = QStringView(m_s).utf16();
+        const qsizetype n = m_s.size(), start = m_i;
+        qsizetype i = start;
+        bool ascii = true;
+        for (; i < n; ++i) {   // no line feed in a word
+            const char16_t c = p[i];
+            if (c < 128) {
+                if (!(kClasses[c] & kWordPart))
+                    break;
+                if (i - start < qsizetype(sizeof t.key))
+                    t.key[i - start] = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : char(c);
+            } else {
+                if (!isWordPart(QChar(c)))
+                    break;
+                ascii = false;
             }
-            t.key[i] = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : char(c);
         }
+        m_i = i;
+        t.kind = Token::Word;
+        t.text = QStringView(p + start, i - start);
+        if (!ascii || i - start >= qsizetype(sizeof t.key))
+            t.key[0] = 0;
     }
 
     // A text or number: numbered, with where it stands.
@@ -129,7 +163,9 @@ private:
     {
         while (m_i < m_s.size()) {
             const QChar c = m_s[m_i];
-            if (c.isSpace()) {
+            if (c == QLatin1Char(' ')) {
+                ++m_i;
+            } else if (blank(c)) {
                 advance();
             } else if (c == QLatin1Char('-') && peek(1) == QLatin1Char('-')) {
                 // A line comment runs to the line feed; the statements are built one line per line feed.
@@ -156,12 +192,16 @@ private:
         }
     }
 
+    // A quoted name or string: its content views the text, unless it holds doubled quotes, whose
+    // content with each made single is kept among the decoded texts.
     void readQuoted(Token &t, QChar close, Token::Kind kind)
     {
         advance(); // opening quote
-        QString text;
+        const qsizetype from = m_i;
+        bool doubled = false;
         for (;;) {
             if (m_i >= m_s.size()) {
+                const QString text = undoubled(from, m_i, close);
                 if (kind == Token::String)
                     syntaxError(QStringLiteral("Unclosed quotation mark after the character string '%1'.").arg(text), t.pos);
                 syntaxError(QStringLiteral("Unclosed quotation mark after the name '%1'.").arg(text), t.pos);
@@ -169,19 +209,35 @@ private:
             const QChar c = m_s[m_i];
             if (c == close) {
                 if (peek(1) == close) {   // doubled: one quote character
-                    text += c;
+                    doubled = true;
                     advance();
                     advance();
                     continue;
                 }
-                advance();
                 break;
             }
-            text += c;
             advance();
         }
         t.kind = kind;
-        t.text = text;
+        if (doubled) {
+            m_decoded.push_back(undoubled(from, m_i, close));
+            t.text = m_decoded.back();
+        } else {
+            t.text = view(from, m_i);
+        }
+        advance(); // closing quote
+    }
+
+    QString undoubled(qsizetype from, qsizetype to, QChar close) const
+    {
+        QString text;
+        text.reserve(to - from);
+        for (qsizetype i = from; i < to; ++i) {
+            text += m_s[i];
+            if (m_s[i] == close && i + 1 < to)
+                ++i;
+        }
+        return text;
     }
 
     void readNumber(Token &t)
@@ -207,9 +263,9 @@ private:
             }
         }
         t.kind = Token::Number;
-        t.text = m_s.mid(start, m_i - start);
+        t.text = view(start, m_i);
         if (m_i < m_s.size() && isWordStart(m_s[m_i]))
-            syntaxError(QStringLiteral("Incorrect syntax near '%1'.").arg(t.text + m_s[m_i]), t.pos);
+            syntaxError(QStringLiteral("Incorrect syntax near '%1'.").arg(t.text.toString() + m_s[m_i]), t.pos);
     }
 
     void readSymbol(Token &t)
@@ -218,22 +274,24 @@ private:
         t.kind = Token::Symbol;
         for (const char *s : twoChar) {
             if (m_s[m_i] == QLatin1Char(s[0]) && peek(1) == QLatin1Char(s[1])) {
-                t.text = QString::fromLatin1(s);
+                t.text = view(m_i, m_i + 2);
                 std::memcpy(t.key, s, 3);
                 advance();
                 advance();
                 return;
             }
         }
-        static const QString oneChar = QStringLiteral("=<>+-*/%(),.;&|^~");
-        if (!oneChar.contains(m_s[m_i]))
+        static constexpr std::string_view oneChar = "=<>+-*/%(),.;&|^~";
+        const char16_t c = m_s[m_i].unicode();
+        if (c >= 0x80 || oneChar.find(char(c)) == std::string_view::npos)
             unsupported(QStringLiteral("character '%1'").arg(m_s[m_i]), t.pos);
-        t.text = m_s[m_i];
+        t.text = view(m_i, m_i + 1);
         t.key[0] = char(m_s[m_i].unicode());
         advance();
     }
 
     const QString &m_s;
+    std::vector<QString> &m_decoded;
     qsizetype m_i = 0;
     int m_line = 1;
     qsizetype m_lineStart = 0;
@@ -242,9 +300,17 @@ private:
 
 } // namespace
 
-std::vector<Token> tokenize(const QString &sql)
+void lex(const QString &sql, std::vector<QString> &decoded, std::vector<Token> &tokens)
 {
-    return Lexer(sql).run();
+    Lexer(sql, decoded).run(tokens);
+}
+
+Tokens tokenize(const QString &sql)
+{
+    Tokens out;
+    out.text = sql;
+    lex(out.text, out.decoded, out.list);
+    return out;
 }
 
 } // namespace db::tsql

@@ -11,8 +11,135 @@ using namespace ast;
 
 namespace {
 
-// Words that end an expression or a name list: never taken as an alias.
-bool isReserved(const Token &t)
+// Blocks of the standard size that freed batches gave back, for the next batches of the thread.
+struct BlockPool
+{
+    Arena::Block *free = nullptr;
+    int count = 0;
+    ~BlockPool();
+};
+
+constexpr int kPooledBlocks = 8;
+thread_local bool t_poolGone = false;   // the thread is ending: blocks are freed, not pooled
+thread_local BlockPool t_pool;
+
+BlockPool::~BlockPool()
+{
+    t_poolGone = true;
+    while (free)
+        ::operator delete(std::exchange(free, free->next));
+}
+
+} // namespace
+
+void *Arena::grow(size_t size, size_t align)
+{
+    const size_t need = sizeof(Block) + size + align;
+    Block *block = nullptr;
+    if (need <= kBlockSize && !t_poolGone && t_pool.free) {
+        block = std::exchange(t_pool.free, t_pool.free->next);
+        --t_pool.count;
+    } else {
+        const size_t bytes = std::max(need, kBlockSize);
+        block = static_cast<Block *>(::operator new(bytes));
+        block->size = bytes;
+    }
+    block->next = m_blocks;
+    m_blocks = block;
+    std::byte *const begin = reinterpret_cast<std::byte *>(block + 1);
+    std::byte *const end = reinterpret_cast<std::byte *>(block) + block->size;
+    std::byte *at = begin + ((align - reinterpret_cast<uintptr_t>(begin) % align) % align);
+    // A block of its own for a large request leaves the current block in use.
+    if (block->size > kBlockSize && m_at && size_t(m_end - m_at) > kBlockSize / 4)
+        return at;
+    m_at = at + size;
+    m_end = end;
+    return at;
+}
+
+void Arena::release()
+{
+    while (m_blocks) {
+        Block *const block = std::exchange(m_blocks, m_blocks->next);
+        if (block->size == kBlockSize && !t_poolGone && t_pool.count < kPooledBlocks) {
+            block->next = t_pool.free;
+            t_pool.free = block;
+            ++t_pool.count;
+        } else {
+            ::operator delete(block);
+        }
+    }
+    m_at = m_end = nullptr;
+}
+
+namespace {
+
+// The parts of a list gather on a stack of their type while the parser reads them (a list inside
+// them gathers above them and is gone before the next part), then go into the arena together.
+template<typename T>
+std::vector<T> &scratch()
+{
+    thread_local std::vector<T> stack;
+    return stack;
+}
+
+template<typename T>
+class Gather
+{
+public:
+    Gather() : m_stack(scratch<T>()), m_base(m_stack.size()) {}
+    ~Gather() { m_stack.erase(m_stack.begin() + std::ptrdiff_t(m_base), m_stack.end()); }
+    Gather(const Gather &) = delete;
+    Gather &operator=(const Gather &) = delete;
+
+    void add(const T &v) { m_stack.push_back(v); }
+    size_t size() const { return m_stack.size() - m_base; }
+    const T &operator[](size_t i) const { return m_stack[m_base + i]; }
+    List<T> into(Arena &arena)
+    {
+        const size_t n = size();
+        List<T> out(arena.copy(m_stack.data() + m_base, n), n);
+        m_stack.erase(m_stack.begin() + std::ptrdiff_t(m_base), m_stack.end());
+        return out;
+    }
+
+private:
+    std::vector<T> &m_stack;
+    size_t m_base;
+};
+
+// Dotted name parts, as written, for messages.
+QString joined(const Gather<QStringView> &parts, size_t from = 0)
+{
+    QString out;
+    for (size_t i = from; i < parts.size(); ++i) {
+        if (i > from)
+            out += QLatin1Char('.');
+        out += parts[i];
+    }
+    return out;
+}
+
+// The functions the printer knows, by their upper-case names: a call's name then views one of
+// these and needs no storage of its own.
+QStringView knownFunction(const char *key)
+{
+    static const char16_t *const names[] = {
+        u"ABS", u"AVG", u"COALESCE", u"COUNT", u"DATEADD", u"DATEDIFF", u"DATEPART", u"DAY", u"GETDATE",
+        u"ISNULL", u"ISNUMERIC", u"LEFT", u"LEN", u"LOWER", u"LTRIM", u"MAX", u"MIN", u"MONTH", u"NULLIF",
+        u"REPLACE", u"RIGHT", u"ROUND", u"RTRIM", u"SUBSTRING", u"SUM", u"UPPER", u"YEAR"};
+    for (const char16_t *n : names) {
+        size_t i = 0;
+        while (key[i] && n[i] == char16_t(key[i]))
+            ++i;
+        if (!key[i] && !n[i])
+            return QStringView(n);
+    }
+    return {};
+}
+
+// Whether a word's key is one of the reserved words.
+[[gnu::noinline]] bool reservedKey(const char (&key)[16])
 {
     static const char *const words[] = {
         "ADD", "ALL", "AND", "ANY", "APPLY", "AS", "ASC", "BEGIN", "BETWEEN", "BY", "CASE", "CAST",
@@ -21,11 +148,51 @@ bool isReserved(const Token &t)
         "IF", "IN", "INNER", "INSERT", "INTERSECT", "INTO", "IS", "JOIN", "LEFT", "LIKE", "NOT",
         "NULL", "OFFSET", "ON", "OPTION", "OR", "ORDER", "OUTER", "OVER", "PERCENT", "PIVOT", "RIGHT", "SELECT", "SET", "SOME",
         "THEN", "TOP", "TRUNCATE", "UNION", "UPDATE", "VALUES", "WHEN", "WHERE", "WHILE", "WITH"};
+    // The words by their keys' 16 bytes, as two numbers, in a table open to probing.
+    struct Key
+    {
+        uint64_t a = 0, b = 0;
+    };
+    constexpr size_t kSlots = 256;
+    auto slotOf = [](const Key &k) { return size_t(((k.a ^ (k.b * 0x9e3779b97f4a7c15ull)) * 0x9e3779b97f4a7c15ull) >> 56); };
+    struct Table
+    {
+        Key keys[kSlots];
+        bool used[kSlots] = {};
+    };
+    static const Table table = [&] {
+        Table t;
+        for (const char *w : words) {
+            char bytes[16] = {};
+            std::memcpy(bytes, w, std::strlen(w));
+            Key k;
+            std::memcpy(&k.a, bytes, 8);
+            std::memcpy(&k.b, bytes + 8, 8);
+            size_t i = slotOf(k);
+            while (t.used[i])
+                i = (i + 1) % kSlots;
+            t.keys[i] = k;
+            t.used[i] = true;
+        }
+        return t;
+    }();
+    Key k;
+    std::memcpy(&k.a, key, 8);
+    std::memcpy(&k.b, key + 8, 8);
+    bool found = false;
+    if (key[0] != 0)
+        for (size_t i = slotOf(k); table.used[i] && !found; i = (i + 1) % kSlots)
+            found = table.keys[i].a == k.a && table.keys[i].b == k.b;
+    return found;
+}
+
+// Words that end an expression or a name list: never taken as an alias. Each token asks once.
+inline bool isReserved(const Token &t)
+{
     if (t.kind != Token::Word)
         return false;
-    if (t.reserved < 0)   // the words are in order: a binary search of the token's upper-case key
-        t.reserved = std::binary_search(std::begin(words), std::end(words), t.key,
-                                        [](const char *a, const char *b) { return std::strcmp(a, b) < 0; });
+    if (t.reserved < 0)
+        t.reserved = reservedKey(t.key);
     return t.reserved == 1;
 }
 
@@ -37,17 +204,20 @@ bool startsStatement(const Token &t)
 class Parser
 {
 public:
-    explicit Parser(std::vector<Token> tokens) : m_t(std::move(tokens)) {}
-
-    std::vector<Statement> batch()
+    Parser(const std::vector<Token> &tokens, Arena &arena, std::vector<QString> &strings)
+        : m_t(tokens), m_arena(arena), m_strings(strings)
     {
-        std::vector<Statement> out;
+    }
+
+    List<Statement> batch()
+    {
+        Gather<Statement> out;
         for (;;) {
             while (cur().isSymbol(";"))
                 ++m_i;
             if (cur().kind == Token::End)
-                return out;
-            out.push_back(statement());
+                return out.into(m_arena);
+            out.add(statement());
             requireStatementEnd();
         }
     }
@@ -58,7 +228,7 @@ private:
     {
         return m_t[std::min(m_i + ahead, m_t.size() - 1)];
     }
-    Token take() { return m_t[m_i < m_t.size() - 1 ? m_i++ : m_i]; }
+    const Token &take() { return m_t[m_i < m_t.size() - 1 ? m_i++ : m_i]; }
 
     bool accept(const char *keyword)
     {
@@ -82,7 +252,7 @@ private:
         if (t.kind == Token::End)
             syntaxError(QStringLiteral("Incorrect syntax near the end of the statement."), t.pos);
         if (t.kind == Token::Word && !isReserved(t) && !startsStatement(t))
-            unsupported(t.text, t.pos);
+            unsupported(t.text.toString(), t.pos);
         unsupported(t.display(), t.pos);
     }
 
@@ -128,13 +298,13 @@ private:
         if (t.is("IF"))
             return ifElse();
         if (t.kind == Token::Word)
-            unsupported(QStringLiteral("statement %1").arg(t.text.toUpper()), t.pos);
+            unsupported(QStringLiteral("statement %1").arg(t.text.toString().toUpper()), t.pos);
         unexpected();
     }
 
-    std::vector<Statement> blockOrStatement()
+    List<Statement> blockOrStatement()
     {
-        std::vector<Statement> out;
+        Gather<Statement> out;
         if (accept("BEGIN")) {
             for (;;) {
                 while (cur().isSymbol(";"))
@@ -143,15 +313,15 @@ private:
                     break;
                 if (cur().kind == Token::End)
                     syntaxError(QStringLiteral("Incorrect syntax: BEGIN without END."), cur().pos);
-                out.push_back(statement());
+                out.add(statement());
                 requireStatementEnd();
             }
         } else {
-            out.push_back(statement());
+            out.add(statement());
         }
         while (cur().isSymbol(";"))
             ++m_i;
-        return out;
+        return out.into(m_arena);
     }
 
     Statement ifElse()
@@ -175,21 +345,25 @@ private:
         s.target = tableName();
         if (cur().isSymbol("(") && !next().is("SELECT")) {
             ++m_i;
+            Gather<QStringView> columns;
             do {
-                s.columns.push_back(simpleName());
+                columns.add(simpleName());
             } while (acceptSymbol(","));
             expectSymbol(")");
+            s.columns = columns.into(m_arena);
         }
         if (accept("VALUES")) {
+            Gather<List<ExprPtr>> rows;
             do {
                 expectSymbol("(");
-                std::vector<ExprPtr> row;
+                Gather<ExprPtr> row;
                 do {
-                    row.push_back(expr());
+                    row.add(expr());
                 } while (acceptSymbol(","));
                 expectSymbol(")");
-                s.rows.push_back(std::move(row));
+                rows.add(row.into(m_arena));
             } while (acceptSymbol(","));
+            s.rows = rows.into(m_arena);
         } else if (cur().is("SELECT")) {
             s.select = select();
         } else {
@@ -207,21 +381,26 @@ private:
             unsupported(QStringLiteral("UPDATE TOP"), cur().pos);
         s.target = tableName();
         expect("SET");
+        Gather<Assignment> sets;
         do {
             Assignment a;
             a.pos = cur().pos;
-            std::vector<QString> parts = nameParts(false);
-            if (parts.size() > 2)
-                unsupported(QStringLiteral("column name %1").arg(QStringList(parts.begin(), parts.end()).join(QLatin1Char('.'))), a.pos);
-            if (parts.size() == 2 && !sameName(parts[0], s.target.name))
-                unsupported(QStringLiteral("SET of a column of %1").arg(parts[0]), a.pos);
-            a.column = parts.back();
+            {
+                Gather<QStringView> parts;
+                nameParts(parts, false);
+                if (parts.size() > 2)
+                    unsupported(QStringLiteral("column name %1").arg(joined(parts)), a.pos);
+                if (parts.size() == 2 && !sameName(parts[0], s.target.name))
+                    unsupported(QStringLiteral("SET of a column of %1").arg(parts[0]), a.pos);
+                a.column = parts[parts.size() - 1];
+            }
             if (!cur().isSymbol("="))
                 unsupported(QStringLiteral("assignment %1").arg(cur().display()), cur().pos);
             ++m_i;
             a.value = expr();
-            s.sets.push_back(std::move(a));
+            sets.add(a);
         } while (acceptSymbol(","));
+        s.sets = sets.into(m_arena);
         if (accept("FROM"))
             s.from = fromList();
         if (accept("WHERE"))
@@ -247,9 +426,9 @@ private:
 
     // --- names ------------------------------------------------------------------------------
 
-    static bool sameName(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+    static bool sameName(QStringView a, QStringView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
-    QString simpleName()
+    QStringView simpleName()
     {
         const Token &t = cur();
         if (t.kind == Token::Name || (t.kind == Token::Word && !isReserved(t))) {
@@ -260,40 +439,39 @@ private:
     }
 
     // Dotted name; empty parts ("TEMPDB..##X") only where a table is named.
-    std::vector<QString> nameParts(bool allowEmpty)
+    void nameParts(Gather<QStringView> &parts, bool allowEmpty)
     {
-        std::vector<QString> parts;
-        parts.push_back(simpleName());
+        parts.add(simpleName());
         while (cur().isSymbol(".")) {
             ++m_i;
             if (allowEmpty && cur().isSymbol(".")) {
-                parts.push_back(QString());
+                parts.add(QStringView());
                 continue;
             }
-            parts.push_back(simpleName());
+            parts.add(simpleName());
         }
-        return parts;
     }
 
     TableRef tableName()
     {
         TableRef r;
         r.pos = cur().pos;
-        std::vector<QString> parts = nameParts(true);
-        r.name = parts.back();
-        parts.pop_back();
-        if (parts.size() > 2)
-            unsupported(QStringLiteral("linked server name %1").arg(parts.front()), r.pos);
-        const QString schema = parts.empty() ? QString() : parts.back();
-        const QString database = parts.size() == 2 ? parts.front() : QString();
-        if (!schema.isEmpty() && !sameName(schema, QStringLiteral("dbo")))
+        Gather<QStringView> parts;
+        nameParts(parts, true);
+        r.name = parts[parts.size() - 1];
+        const size_t qualifiers = parts.size() - 1;
+        if (qualifiers > 2)
+            unsupported(QStringLiteral("linked server name %1").arg(parts[0]), r.pos);
+        const QStringView schema = qualifiers == 0 ? QStringView() : parts[qualifiers - 1];
+        const QStringView database = qualifiers == 2 ? parts[0] : QStringView();
+        if (!schema.isEmpty() && !sameName(schema, u"dbo"))
             unsupported(QStringLiteral("schema %1").arg(schema), r.pos);
-        if (sameName(database, QStringLiteral("tempdb")))
-            r.schema = QStringLiteral("tempdb");
+        if (sameName(database, u"tempdb"))
+            r.schema = u"tempdb";
         else if (!database.isEmpty())
             unsupported(QStringLiteral("database name %1").arg(database), r.pos);
         if (r.name.startsWith(QLatin1String("##")))
-            r.schema = QStringLiteral("tempdb");
+            r.schema = u"tempdb";
         else if (r.name.startsWith(QLatin1Char('#')))
             unsupported(QStringLiteral("local temporary table %1").arg(r.name), r.pos);
         else if (r.schema == QLatin1String("tempdb"))
@@ -327,7 +505,7 @@ private:
         expectSymbol(")");
     }
 
-    QString optionalAlias()
+    QStringView optionalAlias()
     {
         if (accept("AS"))
             return simpleName();
@@ -361,12 +539,13 @@ private:
         return r;
     }
 
-    std::vector<FromItem> fromList()
+    List<FromItem> fromList()
     {
-        std::vector<FromItem> items;
+        Gather<FromItem> items;
         do {
             FromItem item;
             item.first = tableRef();
+            Gather<Join> joins;
             for (;;) {
                 Join j;
                 const Pos at = cur().pos;
@@ -398,30 +577,36 @@ private:
                     expect("ON");
                     j.on = expr();
                 }
-                item.joins.push_back(std::move(j));
+                joins.add(j);
             }
-            items.push_back(std::move(item));
+            item.joins = joins.into(m_arena);
+            items.add(item);
         } while (acceptSymbol(","));
-        return items;
+        return items.into(m_arena);
     }
 
     // --- SELECT -----------------------------------------------------------------------------
 
-    std::unique_ptr<Select> select()
+    Select *select()
     {
         const Nest nest(*this);
-        auto s = std::make_unique<Select>();
-        s->cores.push_back(core());
+        Select *s = m_arena.make<Select>();
+        Gather<SelectCore> cores;
+        Gather<QStringView> unions;
+        cores.add(core());
         for (;;) {
             if (cur().is("EXCEPT") || cur().is("INTERSECT"))
-                unsupported(cur().text.toUpper(), cur().pos);
+                unsupported(cur().text.toString().toUpper(), cur().pos);
             if (!accept("UNION"))
                 break;
-            s->unions.push_back(accept("ALL") ? QStringLiteral("UNION ALL") : QStringLiteral("UNION"));
-            s->cores.push_back(core());
+            unions.add(accept("ALL") ? QStringView(u"UNION ALL") : QStringView(u"UNION"));
+            cores.add(core());
         }
+        s->cores = cores.into(m_arena);
+        s->unions = unions.into(m_arena);
         if (accept("ORDER")) {
             expect("BY");
+            Gather<OrderItem> orderBy;
             do {
                 OrderItem o;
                 o.expr = expr();
@@ -429,11 +614,12 @@ private:
                     o.desc = true;
                 else
                     accept("ASC");
-                s->orderBy.push_back(std::move(o));
+                orderBy.add(o);
             } while (acceptSymbol(","));
+            s->orderBy = orderBy.into(m_arena);
         }
         if (cur().is("FOR") || cur().is("OPTION"))
-            unsupported(cur().text.toUpper(), cur().pos);
+            unsupported(cur().text.toString().toUpper(), cur().pos);
         return s;
     }
 
@@ -461,9 +647,13 @@ private:
             if (cur().is("WITH") && next().is("TIES"))
                 unsupported(QStringLiteral("TOP WITH TIES"), at);
         }
-        do {
-            c.items.push_back(selectItem());
-        } while (acceptSymbol(","));
+        {
+            Gather<SelectItem> items;
+            do {
+                items.add(selectItem());
+            } while (acceptSymbol(","));
+            c.items = items.into(m_arena);
+        }
         if (cur().is("INTO"))
             unsupported(QStringLiteral("SELECT INTO"), cur().pos);
         if (accept("FROM"))
@@ -472,11 +662,13 @@ private:
             c.where = expr();
         if (accept("GROUP")) {
             expect("BY");
+            Gather<ExprPtr> groupBy;
             do {
-                c.groupBy.push_back(expr());
+                groupBy.add(expr());
             } while (acceptSymbol(","));
+            c.groupBy = groupBy.into(m_arena);
             if (cur().is("WITH"))
-                unsupported(QStringLiteral("GROUP BY WITH %1").arg(next().text.toUpper()), cur().pos);
+                unsupported(QStringLiteral("GROUP BY WITH %1").arg(next().text.toString().toUpper()), cur().pos);
         }
         if (accept("HAVING"))
             c.having = expr();
@@ -488,9 +680,7 @@ private:
         SelectItem item;
         const Token &t = cur();
         if (t.isSymbol("*")) {
-            item.expr = std::make_unique<Expr>();
-            item.expr->kind = ExprKind::Star;
-            item.expr->pos = take().pos;
+            item.expr = node(ExprKind::Star, take().pos);
             return item;
         }
         // alias = expression
@@ -518,13 +708,24 @@ private:
 
     // --- expressions ------------------------------------------------------------------------
 
-    static ExprPtr node(ExprKind kind, Pos pos)
+    ExprPtr node(ExprKind kind, Pos pos)
     {
-        auto e = std::make_unique<Expr>();
+        Expr *e = m_arena.make<Expr>();
         e->kind = kind;
         e->pos = pos;
         return e;
     }
+
+    // Two arguments of an expression.
+    List<ExprPtr> pair(ExprPtr a, ExprPtr b)
+    {
+        ExprPtr *args = static_cast<ExprPtr *>(m_arena.allocate(2 * sizeof(ExprPtr), alignof(ExprPtr)));
+        args[0] = a;
+        args[1] = b;
+        return List<ExprPtr>(args, 2);
+    }
+
+    List<ExprPtr> one(ExprPtr a) { return List<ExprPtr>(m_arena.copy(&a, 1), 1); }
 
     // Counts one level of recursion of the parser for its scope.
     class Nest
@@ -543,7 +744,7 @@ private:
         Parser &m_p;
     };
 
-    ExprPtr binary(ExprKind kind, const QString &op, ExprPtr l, ExprPtr r, Pos pos) const
+    ExprPtr binary(ExprKind kind, QStringView op, ExprPtr l, ExprPtr r, Pos pos)
     {
         // Chains are built in a loop, not by recursion, but their tree is as deep as they are long.
         const int depth = 1 + std::max(l->depth, r->depth);
@@ -552,8 +753,7 @@ private:
         ExprPtr e = node(kind, pos);
         e->depth = depth;
         e->text = op;
-        e->args.push_back(std::move(l));
-        e->args.push_back(std::move(r));
+        e->args = pair(l, r);
         return e;
     }
 
@@ -563,7 +763,8 @@ private:
         ExprPtr l = conjunction();
         while (cur().is("OR")) {
             const Pos at = take().pos;
-            l = binary(ExprKind::Or, QStringLiteral("OR"), std::move(l), conjunction(), at);
+            ExprPtr r = conjunction();
+            l = binary(ExprKind::Or, u"OR", l, r, at);
         }
         return l;
     }
@@ -573,7 +774,8 @@ private:
         ExprPtr l = negation();
         while (cur().is("AND")) {
             const Pos at = take().pos;
-            l = binary(ExprKind::And, QStringLiteral("AND"), std::move(l), negation(), at);
+            ExprPtr r = negation();
+            l = binary(ExprKind::And, u"AND", l, r, at);
         }
         return l;
     }
@@ -583,7 +785,7 @@ private:
         const Nest nest(*this);
         if (cur().is("NOT")) {
             ExprPtr e = node(ExprKind::Not, take().pos);
-            e->args.push_back(negation());
+            e->args = one(negation());
             return e;
         }
         return predicate();
@@ -605,15 +807,16 @@ private:
             if (t.isSymbol(op)) {
                 const Pos at = take().pos;
                 if (cur().is("ALL") || cur().is("ANY") || cur().is("SOME"))
-                    unsupported(QStringLiteral("comparison with %1").arg(cur().text.toUpper()), cur().pos);
-                return binary(ExprKind::Compare, QString::fromLatin1(op), std::move(l), additive(), at);
+                    unsupported(QStringLiteral("comparison with %1").arg(cur().text.toString().toUpper()), cur().pos);
+                ExprPtr r = additive();
+                return binary(ExprKind::Compare, t.text, l, r, at);
             }
         }
         if (t.is("IS")) {
             ExprPtr e = node(ExprKind::IsNull, take().pos);
             e->negated = accept("NOT");
             expect("NULL");
-            e->args.push_back(std::move(l));
+            e->args = one(l);
             return e;
         }
         bool negated = false;
@@ -623,7 +826,8 @@ private:
         }
         if (cur().is("LIKE")) {
             const Pos at = take().pos;
-            ExprPtr e = binary(ExprKind::Like, QStringLiteral("LIKE"), std::move(l), additive(), at);
+            ExprPtr r = additive();
+            ExprPtr e = binary(ExprKind::Like, u"LIKE", l, r, at);
             e->negated = negated;
             if (cur().is("ESCAPE"))
                 unsupported(QStringLiteral("LIKE ESCAPE"), cur().pos);
@@ -635,14 +839,16 @@ private:
             ExprPtr e;
             if (cur().is("SELECT")) {
                 e = node(ExprKind::InSelect, at);
-                e->args.push_back(std::move(l));
+                e->args = one(l);
                 e->sub = select();
             } else {
                 e = node(ExprKind::InList, at);
-                e->args.push_back(std::move(l));
+                Gather<ExprPtr> args;
+                args.add(l);
                 do {
-                    e->args.push_back(expr());
+                    args.add(expr());
                 } while (acceptSymbol(","));
+                e->args = args.into(m_arena);
             }
             expectSymbol(")");
             e->negated = negated;
@@ -651,10 +857,14 @@ private:
         if (cur().is("BETWEEN")) {
             ExprPtr e = node(ExprKind::Between, take().pos);
             e->negated = negated;
-            e->args.push_back(std::move(l));
-            e->args.push_back(additive());
+            ExprPtr low = additive();
             expect("AND");
-            e->args.push_back(additive());
+            ExprPtr high = additive();
+            ExprPtr *args = static_cast<ExprPtr *>(m_arena.allocate(3 * sizeof(ExprPtr), alignof(ExprPtr)));
+            args[0] = l;
+            args[1] = low;
+            args[2] = high;
+            e->args = List<ExprPtr>(args, 3);
             return e;
         }
         if (negated)
@@ -669,8 +879,9 @@ private:
             const Token &t = cur();
             if (!(t.isSymbol("+") || t.isSymbol("-") || t.isSymbol("&") || t.isSymbol("|") || t.isSymbol("^")))
                 return l;
-            const Token op = take();
-            l = binary(ExprKind::Binary, op.text, std::move(l), multiplicative(), op.pos);
+            const Token &op = take();
+            ExprPtr r = multiplicative();
+            l = binary(ExprKind::Binary, op.text, l, r, op.pos);
         }
     }
 
@@ -681,8 +892,9 @@ private:
             const Token &t = cur();
             if (!(t.isSymbol("*") || t.isSymbol("/") || t.isSymbol("%")))
                 return l;
-            const Token op = take();
-            l = binary(ExprKind::Binary, op.text, std::move(l), unary(), op.pos);
+            const Token &op = take();
+            ExprPtr r = unary();
+            l = binary(ExprKind::Binary, op.text, l, r, op.pos);
         }
     }
 
@@ -691,10 +903,10 @@ private:
         const Nest nest(*this);
         const Token &t = cur();
         if (t.isSymbol("-") || t.isSymbol("+") || t.isSymbol("~")) {
-            const Token op = take();
+            const Token &op = take();
             ExprPtr e = node(ExprKind::Unary, op.pos);
             e->text = op.text;
-            e->args.push_back(unary());
+            e->args = one(unary());
             return e;
         }
         return primary();
@@ -703,7 +915,7 @@ private:
     // A size, precision, scale or style: digits only, at most `max`; SQL Server's refusal otherwise.
     int wholeNumber(qint64 max, const QString &what)
     {
-        const Token t = cur();
+        const Token &t = cur();
         bool ok = false;
         const qint64 n = t.text.toLongLong(&ok);
         if (t.kind != Token::Number || !ok || t.text.contains(QLatin1Char('.')) || t.text.contains(QLatin1Char('e'), Qt::CaseInsensitive))
@@ -717,11 +929,11 @@ private:
     TypeSpec typeSpec()
     {
         TypeSpec ts;
-        const Token t = cur();
+        const Token &t = cur();
         if (t.kind != Token::Word)
             unexpected();
         ++m_i;
-        const QString w = t.text.toUpper();
+        const QString w = t.text.toString().toUpper();
         auto length = [&](int fallback) {
             ts.length = fallback;
             if (acceptSymbol("(")) {
@@ -771,7 +983,7 @@ private:
 
     ExprPtr primary()
     {
-        const Token t = cur();
+        const Token &t = cur();
         switch (t.kind) {
         case Token::Number: {
             ++m_i;
@@ -822,9 +1034,10 @@ private:
             ++m_i;
             ExprPtr e = node(ExprKind::Cast, t.pos);
             expectSymbol("(");
-            e->args.push_back(expr());
+            e->args = one(expr());
             expect("AS");
-            e->type = typeSpec();
+            e->extra = m_arena.make<ExprExtra>();
+            e->extra->type = typeSpec();
             expectSymbol(")");
             return e;
         }
@@ -832,9 +1045,10 @@ private:
             ++m_i;
             ExprPtr e = node(ExprKind::Cast, t.pos);
             expectSymbol("(");
-            e->type = typeSpec();
+            e->extra = m_arena.make<ExprExtra>();
+            e->extra->type = typeSpec();
             expectSymbol(",");
-            e->args.push_back(expr());
+            e->args = one(expr());
             if (acceptSymbol(",")) {
                 if (cur().kind != Token::Number)
                     unsupported(QStringLiteral("CONVERT style %1").arg(cur().display()), cur().pos);
@@ -862,43 +1076,88 @@ private:
     {
         const Pos at = cur().pos;
         ExprPtr e = node(ExprKind::Column, at);
-        e->names.push_back(simpleName());
+        // Most names have one or two parts: they gather here, any beyond three in a list of their own.
+        QStringView first[3];
+        size_t count = 0;
+        std::vector<QStringView> more;
+        auto add = [&](QStringView part) {
+            if (count < std::size(first))
+                first[count] = part;
+            else
+                more.push_back(part);
+            ++count;
+        };
+        auto names = [&] {
+            QStringView *parts = static_cast<QStringView *>(m_arena.allocate(sizeof(QStringView) * count, alignof(QStringView)));
+            for (size_t i = 0; i < count; ++i)
+                parts[i] = i < std::size(first) ? first[i] : more[i - std::size(first)];
+            return List<QStringView>(parts, count);
+        };
+        add(simpleName());
         while (cur().isSymbol(".")) {
             ++m_i;
             if (cur().isSymbol("*")) {
                 ++m_i;
                 e->kind = ExprKind::Star;
+                e->names = names();
                 return e;
             }
-            e->names.push_back(simpleName());
+            add(simpleName());
         }
-        if (e->names.size() > 3)
-            unsupported(QStringLiteral("column name %1").arg(QStringList(e->names.begin(), e->names.end()).join(QLatin1Char('.'))), at);
+        e->names = names();
+        if (e->names.size() > 3) {
+            QString dotted;
+            for (size_t i = 0; i < e->names.size(); ++i) {
+                if (i)
+                    dotted += QLatin1Char('.');
+                dotted += e->names[i];
+            }
+            unsupported(QStringLiteral("column name %1").arg(dotted), at);
+        }
         if (e->names.size() == 3) {
             if (e->names[0].compare(QLatin1String("dbo"), Qt::CaseInsensitive) != 0)
                 unsupported(QStringLiteral("schema %1").arg(e->names[0]), at);
-            e->names.erase(e->names.begin());
+            e->names.dropFront(1);
         }
         return e;
     }
 
+    // A function's name in upper case: one the printer knows, or a text of the batch's own.
+    QStringView upperName(const Token &name)
+    {
+        if (name.key[0]) {
+            const QStringView known = knownFunction(name.key);
+            if (!known.isNull())
+                return known;
+        }
+        bool upper = true;
+        for (QChar c : name.text)
+            upper = upper && (c.unicode() < 0x80 ? !(c >= QLatin1Char('a') && c <= QLatin1Char('z')) : false);
+        if (upper)
+            return name.text;
+        m_strings.push_back(name.text.toString().toUpper());
+        return m_strings.back();
+    }
+
     ExprPtr call()
     {
-        const Token name = take();
+        const Token &name = take();
         ExprPtr e = node(ExprKind::Function, name.pos);
-        e->text = name.text.toUpper();
+        e->text = upperName(name);
         expectSymbol("(");
         if (cur().isSymbol("*")) {
             ExprPtr star = node(ExprKind::Star, take().pos);
-            e->args.push_back(std::move(star));
+            e->args = one(star);
         } else if (!cur().isSymbol(")")) {
             if (accept("DISTINCT"))
                 e->distinct = true;
             else
                 accept("ALL");
+            Gather<ExprPtr> args;
             do {
-                e->args.push_back(expr());
+                args.add(expr());
             } while (acceptSymbol(","));
+            e->args = args.into(m_arena);
         }
         expectSymbol(")");
         if (cur().is("OVER"))
@@ -912,21 +1171,27 @@ private:
         expectSymbol("(");
         if (cur().kind != Token::String)
             unsupported(QStringLiteral("OBJECT_ID of %1").arg(cur().display()), cur().pos);
-        const Token nameTok = take();
+        const Token &nameTok = take();
         // The object name is itself a dotted name: [database.][schema.]object.
-        const std::vector<Token> inner = tokenize(nameTok.text);
-        Parser p(inner);
+        Tokens inner = tokenize(nameTok.text.toString());
+        Parser p(inner.list, m_arena, m_strings);
         TableRef r = p.tableName();
         if (p.cur().kind != Token::End)
             unsupported(QStringLiteral("OBJECT_ID name '%1'").arg(nameTok.text), nameTok.pos);
-        e->schema = r.schema;
-        e->object = r.name;
+        // The names view the inner text: the batch keeps it.
+        m_strings.push_back(std::move(inner.text));
+        for (QString &d : inner.decoded)
+            m_strings.push_back(std::move(d));
+        e->extra = m_arena.make<ExprExtra>();
+        e->extra->schema = r.schema;
+        e->extra->object = r.name;
         if (acceptSymbol(",")) {
             if (cur().kind != Token::String)
                 unexpected();
-            const Token type = take();
-            e->objectType = type.text.trimmed().toUpper();
-            if (e->objectType != QLatin1String("U") && e->objectType != QLatin1String("V"))
+            const Token &type = take();
+            m_strings.push_back(type.text.trimmed().toString().toUpper());
+            e->extra->objectType = m_strings.back();
+            if (e->extra->objectType != QLatin1String("U") && e->extra->objectType != QLatin1String("V"))
                 unsupported(QStringLiteral("OBJECT_ID type '%1'").arg(type.text), type.pos);
         }
         expectSymbol(")");
@@ -936,40 +1201,55 @@ private:
     ExprPtr caseExpr()
     {
         ExprPtr e = node(ExprKind::Case, take().pos);
+        Gather<ExprPtr> args;
         if (!cur().is("WHEN")) {
             e->hasBase = true;
-            e->args.push_back(expr());
+            args.add(expr());
         }
         if (!cur().is("WHEN"))
             unexpected();
         while (accept("WHEN")) {
-            e->args.push_back(expr());
+            args.add(expr());
             expect("THEN");
-            e->args.push_back(expr());
+            args.add(expr());
         }
         if (accept("ELSE")) {
             e->hasElse = true;
-            e->args.push_back(expr());
+            args.add(expr());
         }
         expect("END");
+        e->args = args.into(m_arena);
         return e;
     }
 
-    std::vector<Token> m_t;
+    const std::vector<Token> &m_t;
+    Arena &m_arena;
+    std::vector<QString> &m_strings;
     size_t m_i = 0;
     int m_nest = 0;
 };
 
 } // namespace
 
-std::vector<Statement> parse(const QString &sql)
+Parsed parse(const QString &sql)
 {
-    return Parser(tokenize(sql)).batch();
+    // The tokens are needed only while parsing: their list keeps its room for the next text.
+    thread_local std::vector<Token> tokens;
+    Parsed out;
+    out.text = sql;
+    tokens.clear();
+    lex(out.text, out.strings, tokens);
+    out.statements = Parser(tokens, out.arena, out.strings).batch();
+    return out;
 }
 
-std::vector<Statement> parse(std::vector<Token> tokens)
+Parsed parse(Tokens tokens)
 {
-    return Parser(std::move(tokens)).batch();
+    Parsed out;
+    out.text = std::move(tokens.text);
+    out.strings = std::move(tokens.decoded);
+    out.statements = Parser(tokens.list, out.arena, out.strings).batch();
+    return out;
 }
 
 } // namespace db::tsql

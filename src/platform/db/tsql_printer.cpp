@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <memory>
+#include <string_view>
 #include <cstdlib>
 #include <functional>
 #include <utility>
@@ -16,15 +19,17 @@ using namespace ast;
 
 namespace {
 
-const std::string kCollate = std::string(" COLLATE ") + kTextCollation;
+constexpr std::string_view kCollate = " COLLATE SQLSERVER_CI";
+static_assert(kCollate.substr(9) == std::string_view(kTextCollation));
 
 // What the printer knows of an expression's type before it runs. Column values are Unknown:
 // the runtime functions then decide from the values, as SQL Server does from the column types.
 enum class SType { Unknown, Text, Number, DateTime, Null };
 
+// A printed expression: its SQL runs from `at` to the end of the printer's text.
 struct Out
 {
-    std::string sql;
+    size_t at = 0;
     SType type = SType::Unknown;
     bool column = false;   // a plain column reference: its own affinity and collation apply
     int chain = 0;         // a + chain printed as one tsql_add call (its argument count) or one || run (-1)
@@ -35,87 +40,179 @@ bool textual(SType t)
     return t == SType::Text || t == SType::DateTime;
 }
 
-// `s` between quote characters, each quote in it doubled, in UTF-8.
-std::string quoted(const QString &s, char quote)
+// A growing text of UTF-8 bytes that a printer writes into, and moves parts of in place.
+class Text
 {
-    std::string out;
-    out.reserve(size_t(s.size()) + 2);
-    out += quote;
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const char16_t c = s[i].unicode();
-        if (c >= 0x80) {   // not ASCII: the rest through the converter
-            QString rest = s.mid(i);
-            rest.replace(QLatin1Char(quote), QString(2, QLatin1Char(quote)));
-            out += rest.toStdString();
-            break;
-        }
-        out += char(c);
-        if (c == char16_t(quote))
-            out += quote;
+public:
+    size_t size() const { return m_size; }
+    char *begin() { return m_data.get(); }
+    char *end() { return m_data.get() + m_size; }
+    void clear() { m_size = 0; }
+    std::string str() const { return std::string(m_data.get(), m_size); }
+    std::string substr(size_t from) const { return std::string(m_data.get() + from, m_size - from); }
+    // Drops the bytes from `n` on.
+    void resize(size_t n) { m_size = n; }
+
+    // Room for `n` more bytes at the end: written there, they belong to the text.
+    char *extend(size_t n)
+    {
+        if (m_size + n > m_room)
+            grow(m_size + n);
+        char *at = m_data.get() + m_size;
+        m_size += n;
+        return at;
     }
+
+    Text &operator+=(char c)
+    {
+        *extend(1) = c;
+        return *this;
+    }
+    template<size_t N>
+    Text &operator+=(const char (&s)[N])
+    {
+        std::memcpy(extend(N - 1), s, N - 1);
+        return *this;
+    }
+    Text &operator+=(std::string_view s)
+    {
+        if (!s.empty())
+            std::memcpy(extend(s.size()), s.data(), s.size());
+        return *this;
+    }
+
+    void insert(size_t at, std::string_view s)
+    {
+        const size_t tail = m_size - at;
+        extend(s.size());
+        std::memmove(m_data.get() + at + s.size(), m_data.get() + at, tail);
+        std::memcpy(m_data.get() + at, s.data(), s.size());
+    }
+
+    void replace(size_t at, size_t n, std::string_view s)
+    {
+        const size_t tail = m_size - at - n;
+        if (s.size() > n)
+            extend(s.size() - n);
+        else
+            m_size -= n - s.size();
+        std::memmove(m_data.get() + at + s.size(), m_data.get() + at + n, tail);
+        std::memcpy(m_data.get() + at, s.data(), s.size());
+    }
+
+private:
+    void grow(size_t need)
+    {
+        const size_t room = std::max(need, m_room * 2 + 1024);
+        std::unique_ptr<char[]> data = std::make_unique_for_overwrite<char[]>(room);
+        if (m_size)
+            std::memcpy(data.get(), m_data.get(), m_size);
+        m_data = std::move(data);
+        m_room = room;
+    }
+
+    std::unique_ptr<char[]> m_data;
+    size_t m_size = 0;
+    size_t m_room = 0;
+};
+
+bool isSurrogate(char16_t c)
+{
+    return c >= 0xd800 && c <= 0xdfff;
+}
+
+// Appends `s` in UTF-8, each `quote` in it doubled (none when quote is 0).
+void appendUtf8(Text &out, QStringView s, char quote = 0)
+{
+    const qsizetype n = s.size();
+    const size_t start = out.size();
+    char *const first = out.extend(size_t(n) * 3);   // the most a UTF-16 unit takes, a quote doubled too
+    char *d = first;
+    const char16_t *p = s.utf16();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = p[i];
+        if (c < 0x80) {
+            *d++ = char(c);
+            if (c == char16_t(quote) && quote)
+                *d++ = quote;
+        } else if (c < 0x800) {
+            *d++ = char(0xc0 | (c >> 6));
+            *d++ = char(0x80 | (c & 0x3f));
+        } else if (!isSurrogate(c)) {
+            *d++ = char(0xe0 | (c >> 12));
+            *d++ = char(0x80 | ((c >> 6) & 0x3f));
+            *d++ = char(0x80 | (c & 0x3f));
+        } else if (c < 0xdc00 && i + 1 < n && QChar::isLowSurrogate(p[i + 1])) {
+            const char32_t u = QChar::surrogateToUcs4(c, p[i + 1]);
+            *d++ = char(0xf0 | (u >> 18));
+            *d++ = char(0x80 | ((u >> 12) & 0x3f));
+            *d++ = char(0x80 | ((u >> 6) & 0x3f));
+            *d++ = char(0x80 | (u & 0x3f));
+            ++i;
+        } else {
+            // A surrogate without its other half: the rest as Qt's converter writes it.
+            out.resize(start + size_t(d - first));
+            QString rest = s.mid(i).toString();
+            if (quote)
+                rest.replace(QLatin1Char(quote), QString(2, QLatin1Char(quote)));
+            out += rest.toStdString();
+            return;
+        }
+    }
+    out.resize(start + size_t(d - first));
+}
+
+// `s` between quote characters, each quote in it doubled, in UTF-8.
+void appendQuoted(Text &out, QStringView s, char quote)
+{
     out += quote;
-    return out;
+    appendUtf8(out, s, quote);
+    out += quote;
 }
 
-std::string name(const QString &n)
+std::string name(QStringView n)
 {
-    return quoted(n, '"');
+    Text out;
+    appendQuoted(out, n, '"');
+    return out.str();
 }
 
-std::string text(const QString &t)
-{
-    return quoted(t, '\'');
-}
-
-std::string table(const TableRef &r)
-{
-    return (r.schema.isEmpty() ? std::string() : r.schema.toStdString() + '.') + name(r.name);
-}
-
-// The name by which the rows of a table reference are addressed.
-std::string qualifier(const TableRef &r)
-{
-    return name(r.alias.isEmpty() ? r.name : r.alias);
-}
-
-bool same(const QString &a, const QString &b)
+bool same(QStringView a, QStringView b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-std::string call(const char *fn, std::initializer_list<const std::string *> args)
+// The text the printer writes into, kept from one statement to the next with its room.
+Text &printBuffer()
 {
-    std::string s = fn;
-    s += '(';
-    bool first = true;
-    for (const std::string *a : args) {
-        if (!first)
-            s += ", ";
-        s += *a;
-        first = false;
-    }
-    return s + ')';
+    thread_local Text buffer;
+    return buffer;
 }
 
 class Printer
 {
 public:
-    explicit Printer(bool marks) : m_marks(marks) {}
+    explicit Printer(bool marks) : m_out(printBuffer()), m_marks(marks) {}
 
     // The literals whose values the translation depends on beyond printing them.
     mutable std::vector<int> pinned;
 
     std::string statement(const Statement &s)
     {
+        m_out.clear();
         switch (s.kind) {
         case Statement::Query:
-            return select(*s.select);
+            select(*s.select);
+            return m_out.str();
         case Statement::Insert:
-            return insert(s);
+            insert(s);
+            return m_out.str();
         case Statement::Update:
-            return update(s);
+            update(s);
+            return m_out.str();
         case Statement::Delete:
-            return remove(s);
+            remove(s);
+            return m_out.str();
         case Statement::If:
             break;
         }
@@ -124,7 +221,11 @@ public:
 
     std::string condition(const Expr &e)
     {
-        return "SELECT CASE WHEN " + expr(e).sql + " THEN 1 ELSE 0 END";
+        m_out.clear();
+        m_out += "SELECT CASE WHEN ";
+        expr(e);
+        m_out += " THEN 1 ELSE 0 END";
+        return m_out.str();
     }
 
 private:
@@ -133,10 +234,11 @@ private:
     struct Scope
     {
         const TableRef *target = nullptr;
-        const std::vector<FromItem> *from = nullptr;
+        const List<FromItem> *from = nullptr;
     };
     std::vector<Scope> m_scopes;
     const Statement *m_storeInto = nullptr;   // INSERT ... SELECT whose next query's values are stored
+    Text &m_out;
 
     struct ScopeGuard
     {
@@ -145,7 +247,8 @@ private:
         ~ScopeGuard() { scopes.pop_back(); }
     };
 
-    static void forEachTable(const Scope &scope, const std::function<void(const TableRef &)> &fn)
+    template<typename Fn>
+    static void forEachTable(const Scope &scope, Fn &&fn)
     {
         if (scope.target)
             fn(*scope.target);
@@ -157,62 +260,122 @@ private:
             }
     }
 
-    static std::string tableArgs(const TableRef &r)
+    // --- writing ----------------------------------------------------------------------------
+
+    void putName(QStringView n) { appendQuoted(m_out, n, '"'); }
+    void putText(QStringView t) { appendQuoted(m_out, t, '\''); }
+
+    void putTable(const TableRef &r)
     {
-        return text(r.schema) + ", " + text(r.name);
+        if (!r.schema.isEmpty()) {
+            appendUtf8(m_out, r.schema);
+            m_out += '.';
+        }
+        putName(r.name);
+    }
+
+    void putTableArgs(const TableRef &r)
+    {
+        putText(r.schema);
+        m_out += ", ";
+        putText(r.name);
+    }
+
+    // The text written from `from` on, taken out of the printer's text.
+    std::string cut(size_t from)
+    {
+        std::string s = m_out.substr(from);
+        m_out.resize(from);
+        return s;
+    }
+
+    // Writes `prefix` before the text written from `at` on, and `suffix` after it.
+    void wrap(size_t at, std::string_view prefix, std::string_view suffix)
+    {
+        m_out.insert(at, prefix);
+        m_out += suffix;
+    }
+
+    // The two texts written one after the other from `first` and from `second`, swapped.
+    void swapRuns(size_t first, size_t second)
+    {
+        std::rotate(m_out.begin() + std::ptrdiff_t(first), m_out.begin() + std::ptrdiff_t(second), m_out.end());
     }
 
     // A text literal compared with a column goes to the runtime with the tables that may hold
-    // the column, which converts it to the column's type (or fails as SQL Server does).
-    std::string againstColumn(const Expr &column, const Expr &literal, const std::string &literalSql)
+    // the column, which converts it to the column's type (or fails as SQL Server does). The
+    // literal's SQL is the text written from `at` on.
+    void againstColumn(const Expr &column, const Expr &literal, size_t at)
     {
         if (column.kind != ExprKind::Column || literal.kind != ExprKind::Literal || literal.lit != LitKind::Text
             || m_scopes.empty() || column.names.size() > 2)
-            return literalSql;
-        std::string tables;
+            return;
+        const size_t mark = m_out.size();
+        m_out += ", ";
+        putText(column.names.back());
+        const size_t tablesAt = m_out.size();
         bool unknown = false;
         if (column.names.size() == 2) {
-            const QString &q = column.names.front();
-            for (auto it = m_scopes.rbegin(); it != m_scopes.rend() && tables.empty() && !unknown; ++it)
+            const QStringView q = column.names.front();
+            bool found = false;
+            for (auto it = m_scopes.rbegin(); it != m_scopes.rend() && !found && !unknown; ++it)
                 forEachTable(*it, [&](const TableRef &r) {
-                    if (!tables.empty() || unknown || !same(r.alias.isEmpty() ? r.name : r.alias, q))
+                    if (found || unknown || !same(r.alias.isEmpty() ? r.name : r.alias, q))
                         return;
-                    if (r.derived)
+                    if (r.derived) {
                         unknown = true;
-                    else
-                        tables = ", " + tableArgs(r);
+                    } else {
+                        m_out += ", ";
+                        putTableArgs(r);
+                        found = true;
+                    }
                 });
         } else {
             // The innermost query first, then the queries around it, as SQL Server binds a name.
             for (auto it = m_scopes.rbegin(); it != m_scopes.rend() && !unknown; ++it)
                 forEachTable(*it, [&](const TableRef &r) {
-                    if (r.derived)
+                    if (r.derived) {
                         unknown = true;
-                    else
-                        tables += ", " + tableArgs(r);
+                    } else {
+                        m_out += ", ";
+                        putTableArgs(r);
+                    }
                 });
         }
-        if (unknown || tables.empty())
-            return literalSql;
-        return "tsql_against(" + literalSql + ", " + text(column.names.back()) + tables + ')';
+        if (unknown || m_out.size() == tablesAt) {
+            m_out.resize(mark);
+            return;
+        }
+        m_out += ')';
+        m_out.insert(at, "tsql_against(");
     }
 
-    // The value written into a column of the table: converted to the column's type at run time.
-    static std::string stored(const std::string &value, const QString &column, const TableRef &table)
+    // The value written from `at` on goes into a column of the table: converted to the column's
+    // type at run time.
+    void stored(size_t at, QStringView column, const TableRef &table)
     {
-        return "tsql_store(" + value + ", " + text(column) + ", " + tableArgs(table) + ')';
+        m_out.insert(at, "tsql_store(");
+        m_out += ", ";
+        putText(column);
+        m_out += ", ";
+        putTableArgs(table);
+        m_out += ')';
     }
 
     // --- statements -------------------------------------------------------------------------
 
-    std::string insert(const Statement &s)
+    void insert(const Statement &s)
     {
-        std::string out = "INSERT INTO " + table(s.target);
+        m_out += "INSERT INTO ";
+        putTable(s.target);
         if (!s.columns.empty()) {
-            out += " (";
-            for (size_t i = 0; i < s.columns.size(); ++i)
-                out += (i ? ", " : "") + name(s.columns[i]);
-            out += ')';
+            m_out += " (";
+            for (size_t i = 0; i < s.columns.size(); ++i) {
+                if (i)
+                    m_out += ", ";
+                putName(s.columns[i]);
+            }
+            m_out += ')';
         }
         if (s.select) {
             // The selected values are converted like VALUES where the column of each is known.
@@ -221,18 +384,23 @@ private:
                                && std::none_of(s.select->cores.front().items.begin(), s.select->cores.front().items.end(),
                                                [](const SelectItem &i) { return i.expr->kind == ExprKind::Star; });
             m_storeInto = typed ? &s : nullptr;
-            return out + ' ' + select(*s.select);
+            m_out += ' ';
+            select(*s.select);
+            return;
         }
-        out += " VALUES ";
+        m_out += " VALUES ";
         for (size_t r = 0; r < s.rows.size(); ++r) {
-            out += r ? ", (" : "(";
+            m_out += r ? ", (" : "(";
             for (size_t i = 0; i < s.rows[r].size(); ++i) {
-                const std::string v = expr(*s.rows[r][i]).sql;
-                out += (i ? ", " : "") + (i < s.columns.size() ? stored(v, s.columns[i], s.target) : v);
+                if (i)
+                    m_out += ", ";
+                const size_t at = m_out.size();
+                expr(*s.rows[r][i]);
+                if (i < s.columns.size())
+                    stored(at, s.columns[i], s.target);
             }
-            out += ')';
+            m_out += ')';
         }
-        return out;
     }
 
     // The table reference of the FROM list that the UPDATE or DELETE target names: by its alias,
@@ -266,14 +434,44 @@ private:
         return found;
     }
 
-    std::string update(const Statement &s)
+    std::string table(const TableRef &r)
+    {
+        const size_t at = m_out.size();
+        putTable(r);
+        return cut(at);
+    }
+
+    std::string exprText(const Expr &e)
+    {
+        const size_t at = m_out.size();
+        expr(e);
+        return cut(at);
+    }
+
+    std::string fromText(const List<FromItem> &items)
+    {
+        const size_t at = m_out.size();
+        fromList(items);
+        return cut(at);
+    }
+
+    // The name by which the rows of a table reference are addressed.
+    static std::string qualifier(const TableRef &r)
+    {
+        return name(r.alias.isEmpty() ? r.name : r.alias);
+    }
+
+    void update(const Statement &s)
     {
         const TableRef *target = s.from.empty() ? nullptr : findTarget(s);
         const ScopeGuard scope(m_scopes, Scope{target ? nullptr : &s.target, &s.from});
         std::vector<std::string> columns, values;
         for (const Assignment &a : s.sets) {
             columns.push_back(name(a.column));
-            values.push_back(stored(expr(*a.value).sql, a.column, target ? *target : s.target));
+            const size_t at = m_out.size();
+            expr(*a.value);
+            stored(at, a.column, target ? *target : s.target);
+            values.push_back(cut(at));
         }
         auto assignments = [&] {
             std::string out;
@@ -281,19 +479,23 @@ private:
                 out += (i ? ", " : "") + columns[i] + " = " + values[i];
             return out;
         };
-        const std::string where = s.where ? expr(*s.where).sql : std::string();
-        if (s.from.empty())
-            return "UPDATE " + table(s.target) + " SET " + assignments() + (where.empty() ? "" : " WHERE " + where);
+        const std::string where = s.where ? exprText(*s.where) : std::string();
+        if (s.from.empty()) {
+            m_out += "UPDATE " + table(s.target) + " SET " + assignments() + (where.empty() ? "" : " WHERE " + where);
+            return;
+        }
 
-        const std::string from = fromList(s.from);
+        const std::string from = fromText(s.from);
         if (!target) {
             // The target is not among the FROM tables: it is joined with them, as SQLite's UPDATE FROM does.
-            return "UPDATE " + table(s.target) + " SET " + assignments() + " FROM " + from
-                   + (where.empty() ? "" : " WHERE " + where);
+            m_out += "UPDATE " + table(s.target) + " SET " + assignments() + " FROM " + from
+                     + (where.empty() ? "" : " WHERE " + where);
+            return;
         }
         if (s.from.size() == 1 && s.from.front().joins.empty()) {
-            return "UPDATE " + table(*target) + (target->alias.isEmpty() ? "" : " AS " + name(target->alias))
-                   + " SET " + assignments() + (where.empty() ? "" : " WHERE " + where);
+            m_out += "UPDATE " + table(*target) + (target->alias.isEmpty() ? "" : " AS " + name(target->alias))
+                     + " SET " + assignments() + (where.empty() ? "" : " WHERE " + where);
+            return;
         }
         // Joined target: SQLite cannot name the target inside its FROM list, so each target row
         // takes its values from the first joined row that is its own (correlated on rowid).
@@ -306,17 +508,17 @@ private:
             list += (i ? ", " : "") + values[i];
         }
         const std::string lhs = columns.size() == 1 ? cols : '(' + cols + ')';
-        return "UPDATE " + table(*target) + " AS " + self + " SET " + lhs + " = (SELECT " + list + " FROM " + from
-               + " WHERE " + (where.empty() ? "" : '(' + where + ") AND ") + own + " LIMIT 1) WHERE " + self + ".rowid IN (SELECT "
-               + ref + ".rowid FROM " + from + (where.empty() ? "" : " WHERE " + where) + ')';
+        m_out += "UPDATE " + table(*target) + " AS " + self + " SET " + lhs + " = (SELECT " + list + " FROM " + from
+                 + " WHERE " + (where.empty() ? "" : '(' + where + ") AND ") + own + " LIMIT 1) WHERE " + self
+                 + ".rowid IN (SELECT " + ref + ".rowid FROM " + from + (where.empty() ? "" : " WHERE " + where) + ')';
     }
 
     // A name of the printer's own for a table, unlike every table name and alias of the FROM
     // list (and of its derived tables), so a statement can never address it by accident.
-    static std::string internalAlias(const std::vector<FromItem> &from, const char *base)
+    static std::string internalAlias(const List<FromItem> &from, const char *base)
     {
-        std::vector<QString> taken;
-        std::function<void(const std::vector<FromItem> &)> collect;
+        std::vector<QStringView> taken;
+        std::function<void(const List<FromItem> &)> collect;
         auto note = [&](const TableRef &r) {
             taken.push_back(r.name);
             taken.push_back(r.alias);
@@ -324,7 +526,7 @@ private:
                 for (const SelectCore &c : r.derived->cores)
                     collect(c.from);
         };
-        collect = [&](const std::vector<FromItem> &items) {
+        collect = [&](const List<FromItem> &items) {
             for (const FromItem &item : items) {
                 note(item.first);
                 for (const Join &j : item.joins)
@@ -333,113 +535,136 @@ private:
         };
         collect(from);
         QString candidate = QString::fromLatin1(base);
-        for (int n = 1; std::any_of(taken.begin(), taken.end(), [&](const QString &t) { return same(t, candidate); }); ++n)
+        for (int n = 1; std::any_of(taken.begin(), taken.end(), [&](QStringView t) { return same(t, candidate); }); ++n)
             candidate = QString::fromLatin1(base) + QString::number(n);
         return name(candidate);
     }
 
-    std::string remove(const Statement &s)
+    void remove(const Statement &s)
     {
         const ScopeGuard scope(m_scopes, Scope{s.from.empty() ? &s.target : nullptr, &s.from});
-        const std::string where = s.where ? expr(*s.where).sql : std::string();
-        if (s.from.empty())
-            return "DELETE FROM " + table(s.target) + (where.empty() ? "" : " WHERE " + where);
+        const std::string where = s.where ? exprText(*s.where) : std::string();
+        if (s.from.empty()) {
+            m_out += "DELETE FROM " + table(s.target) + (where.empty() ? "" : " WHERE " + where);
+            return;
+        }
         const TableRef *target = findTarget(s);
         if (!target)
             unsupported(QStringLiteral("DELETE of %1, which its FROM list does not hold").arg(s.target.name), s.target.pos);
-        return "DELETE FROM " + table(*target) + " WHERE rowid IN (SELECT " + qualifier(*target) + ".rowid FROM "
-               + fromList(s.from) + (where.empty() ? "" : " WHERE " + where) + ')';
+        const std::string from = fromText(s.from);
+        m_out += "DELETE FROM " + table(*target) + " WHERE rowid IN (SELECT " + qualifier(*target) + ".rowid FROM " + from
+                 + (where.empty() ? "" : " WHERE " + where) + ')';
     }
 
     // --- SELECT -----------------------------------------------------------------------------
 
-    std::string select(const Select &s)
+    void select(const Select &s)
     {
-        std::string out;
         for (size_t i = 0; i < s.cores.size(); ++i) {
             if (i) {
-                out += ' ' + s.unions[i - 1].toStdString() + ' ';
+                m_out += ' ';
+                appendUtf8(m_out, s.unions[i - 1]);
+                m_out += ' ';
                 if (s.cores[i].top)
                     unsupported(QStringLiteral("TOP in a UNION"), s.cores[i].pos);
             }
-            out += core(s.cores[i], s.cores.size() == 1 ? &s.orderBy : nullptr);
+            core(s.cores[i], s.cores.size() == 1 ? &s.orderBy : nullptr);
         }
         if (s.cores.size() > 1 && s.cores.front().top)
             unsupported(QStringLiteral("TOP in a UNION"), s.cores.front().pos);
         if (!s.orderBy.empty()) {
-            out += " ORDER BY ";
-            for (size_t i = 0; i < s.orderBy.size(); ++i)
-                out += (i ? ", " : "") + sortTerm(*s.orderBy[i].expr) + (s.orderBy[i].desc ? " DESC" : "");
+            m_out += " ORDER BY ";
+            for (size_t i = 0; i < s.orderBy.size(); ++i) {
+                if (i)
+                    m_out += ", ";
+                sortTerm(*s.orderBy[i].expr);
+                if (s.orderBy[i].desc)
+                    m_out += " DESC";
+            }
         }
         if (s.cores.front().top) {
-            const std::string count = expr(*s.cores.front().top).sql;
-            out += " LIMIT " + call("tsql_top", {&count});
+            m_out += " LIMIT tsql_top(";
+            expr(*s.cores.front().top);
+            m_out += ')';
         }
-        return out;
     }
 
     // ORDER BY and GROUP BY terms compare texts as the plant's collation does.
-    std::string sortTerm(const Expr &e)
+    void sortTerm(const Expr &e)
     {
-        Out o = expr(e);
+        const Out o = expr(e);
         if (e.kind == ExprKind::Literal && e.lit == LitKind::Int)
-            return o.sql;   // a column position
+            return;   // a column position
         if (!o.column && o.type != SType::Number)
-            o.sql += kCollate;
-        return o.sql;
+            m_out += kCollate;
     }
 
-    std::string core(const SelectCore &c, const std::vector<OrderItem> *orderBy)
+    void core(const SelectCore &c, const List<OrderItem> *orderBy)
     {
         const Statement *into = std::exchange(m_storeInto, nullptr);
         const ScopeGuard scope(m_scopes, Scope{nullptr, &c.from});
         checkGrouping(c, orderBy);
-        std::string out = c.distinct ? "SELECT DISTINCT " : "SELECT ";
+        m_out += c.distinct ? "SELECT DISTINCT " : "SELECT ";
         for (size_t i = 0; i < c.items.size(); ++i) {
             const SelectItem &item = c.items[i];
             if (i)
-                out += ", ";
+                m_out += ", ";
             if (item.expr->kind == ExprKind::Star) {
-                out += item.expr->names.empty() ? std::string("*") : name(item.expr->names.front()) + ".*";
+                if (item.expr->names.empty()) {
+                    m_out += '*';
+                } else {
+                    putName(item.expr->names.front());
+                    m_out += ".*";
+                }
                 continue;
             }
             Out o = expr(*item.expr);
             if (into) {
-                o.sql = stored(o.sql, into->columns[i], into->target);
+                stored(o.at, into->columns[i], into->target);
                 o.column = false;
                 o.type = SType::Unknown;
             }
-            out += o.sql;
             // A computed text column keeps the collation for DISTINCT, UNION, ORDER BY of its
             // alias and for the queries over a derived table.
             if (!o.column && o.type != SType::Number)
-                out += kCollate;
-            if (item.hasAlias)
-                out += " AS " + name(item.alias);
-            else if (!o.column)
-                out += " AS \"\"";   // SQL Server leaves a computed column without a name
+                m_out += kCollate;
+            if (item.hasAlias) {
+                m_out += " AS ";
+                putName(item.alias);
+            } else if (!o.column) {
+                m_out += " AS \"\"";   // SQL Server leaves a computed column without a name
+            }
         }
-        if (!c.from.empty())
-            out += " FROM " + fromList(c.from);
-        if (c.where)
-            out += " WHERE " + expr(*c.where).sql;
+        if (!c.from.empty()) {
+            m_out += " FROM ";
+            fromList(c.from);
+        }
+        if (c.where) {
+            m_out += " WHERE ";
+            expr(*c.where);
+        }
         if (!c.groupBy.empty()) {
-            out += " GROUP BY ";
-            for (size_t i = 0; i < c.groupBy.size(); ++i)
-                out += (i ? ", " : "") + sortTerm(*c.groupBy[i]);
+            m_out += " GROUP BY ";
+            for (size_t i = 0; i < c.groupBy.size(); ++i) {
+                if (i)
+                    m_out += ", ";
+                sortTerm(*c.groupBy[i]);
+            }
         }
-        if (c.having)
-            out += " HAVING " + expr(*c.having).sql;
-        return out;
+        if (c.having) {
+            m_out += " HAVING ";
+            expr(*c.having);
+        }
     }
 
     // --- grouping ---------------------------------------------------------------------------
 
     static bool isAggregate(const Expr &e)
     {
-        static const char *const names[] = {"COUNT", "SUM", "AVG", "MIN", "MAX"};
-        return e.kind == ExprKind::Function
-               && std::any_of(std::begin(names), std::end(names), [&](const char *n) { return e.text == QLatin1String(n); });
+        if (e.kind != ExprKind::Function)
+            return false;
+        const QStringView f = e.text;
+        return f == u"COUNT" || f == u"SUM" || f == u"AVG" || f == u"MIN" || f == u"MAX";
     }
 
     // Whether an expression holds an aggregate of its own query (subqueries are queries of their own).
@@ -452,7 +677,7 @@ private:
         return std::any_of(e.args.begin(), e.args.end(), [](const ExprPtr &a) { return a && hasAggregate(*a); });
     }
 
-    static bool sameColumn(const std::vector<QString> &a, const std::vector<QString> &b)
+    static bool sameColumn(const List<QStringView> &a, const List<QStringView> &b)
     {
         if (a.empty() || b.empty() || !same(a.back(), b.back()))
             return false;
@@ -475,8 +700,8 @@ private:
                 return false;
         }
         if (!same(a.text, b.text) || a.hasBase != b.hasBase || a.hasElse != b.hasElse || a.style != b.style
-            || a.type.kind != b.type.kind || a.type.length != b.type.length || a.type.precision != b.type.precision
-            || a.type.scale != b.type.scale || a.names.size() != b.names.size())
+            || a.type().kind != b.type().kind || a.type().length != b.type().length
+            || a.type().precision != b.type().precision || a.type().scale != b.type().scale || a.names.size() != b.names.size())
             return false;
         for (size_t i = 0; i < a.names.size(); ++i)
             if (!same(a.names[i], b.names[i]))
@@ -513,9 +738,8 @@ private:
         }
         if (isAggregate(e))
             return nullptr;
-        if (e.kind == ExprKind::Function && !e.args.empty() && (e.text == QLatin1String("DATEDIFF")
-                                                                || e.text == QLatin1String("DATEADD")
-                                                                || e.text == QLatin1String("DATEPART"))) {
+        if (e.kind == ExprKind::Function && !e.args.empty()
+            && (e.text == u"DATEDIFF" || e.text == u"DATEADD" || e.text == u"DATEPART")) {
             for (size_t i = 1; i < e.args.size(); ++i)   // the first argument names the date part
                 if (const Expr *bad = ungrouped(*e.args[i], c))
                     return bad;
@@ -531,17 +755,23 @@ private:
     // The name SQL Server gives an ungrouped column: with its table, where the query shows which.
     static QString columnTitle(const Expr &column, const SelectCore &c)
     {
+        auto dotted = [](QStringView table, QStringView name) {
+            QString out = table.toString();
+            out += QLatin1Char('.');
+            out += name;
+            return out;
+        };
         if (column.names.size() >= 2)
-            return column.names[column.names.size() - 2] + QLatin1Char('.') + column.names.back();
+            return dotted(column.names[column.names.size() - 2], column.names.back());
         if (c.from.size() == 1 && c.from.front().joins.empty())
-            return (c.from.front().first.alias.isEmpty() ? c.from.front().first.name : c.from.front().first.alias)
-                   + QLatin1Char('.') + column.names.back();
-        return column.names.back();
+            return dotted(c.from.front().first.alias.isEmpty() ? c.from.front().first.name : c.from.front().first.alias,
+                          column.names.back());
+        return column.names.back().toString();
     }
 
     // A query that groups or aggregates may show, filter on and sort by only grouped columns and
     // aggregates (SQL Server's message 8120; 8127 for ORDER BY).
-    void checkGrouping(const SelectCore &c, const std::vector<OrderItem> *orderBy) const
+    void checkGrouping(const SelectCore &c, const List<OrderItem> *orderBy) const
     {
         const bool grouped = !c.groupBy.empty() || c.having
                              || std::any_of(c.items.begin(), c.items.end(), [](const SelectItem &i) { return hasAggregate(*i.expr); });
@@ -576,45 +806,71 @@ private:
         }
     }
 
-    std::string tableRef(const TableRef &r)
+    void tableRef(const TableRef &r)
     {
         if (r.derived) {
             // A derived table sees no columns of the query around it.
+            m_out += '(';
             std::vector<Scope> outer = std::exchange(m_scopes, {});
-            std::string sql;
             try {
-                sql = select(*r.derived);
+                select(*r.derived);
             } catch (...) {
                 m_scopes = std::move(outer);
                 throw;
             }
             m_scopes = std::move(outer);
-            return '(' + sql + ") AS " + name(r.alias);
+            m_out += ") AS ";
+            putName(r.alias);
+            return;
         }
-        return table(r) + (r.alias.isEmpty() ? "" : " AS " + name(r.alias));
+        putTable(r);
+        if (!r.alias.isEmpty()) {
+            m_out += " AS ";
+            putName(r.alias);
+        }
     }
 
-    std::string fromList(const std::vector<FromItem> &items)
+    void fromList(const List<FromItem> &items)
     {
-        std::string out;
         for (size_t i = 0; i < items.size(); ++i) {
             if (i)
-                out += ", ";
-            out += tableRef(items[i].first);
+                m_out += ", ";
+            tableRef(items[i].first);
             for (const Join &j : items[i].joins) {
                 static const char *const kinds[] = {" JOIN ", " LEFT JOIN ", " RIGHT JOIN ", " FULL JOIN ", " CROSS JOIN "};
-                out += kinds[j.type] + tableRef(j.table);
-                if (j.on)
-                    out += " ON " + expr(*j.on).sql;
+                m_out += kinds[j.type];
+                tableRef(j.table);
+                if (j.on) {
+                    m_out += " ON ";
+                    expr(*j.on);
+                }
             }
         }
-        return out;
     }
 
     // --- expressions ------------------------------------------------------------------------
+    //
+    // Each expression appends its SQL to the printer's text, its parts in the order they are
+    // written, and moves or wraps them in place where the translation needs it.
+
+    // Prints `first`; when it is refused, what `later` refuses is reported in its place: where
+    // two parts of an expression are refused, the refusal named is the one of the part the
+    // translator has always looked at first (the right side of AND and OR, the result of a
+    // CASE branch before its condition, the query of an IN before the value).
+    template<typename First, typename Later>
+    static void laterFirst(First &&first, Later &&later)
+    {
+        try {
+            first();
+        } catch (...) {
+            later();
+            throw;
+        }
+    }
 
     Out expr(const Expr &e)
     {
+        const size_t at = m_out.size();
         switch (e.kind) {
         case ExprKind::Literal:
             // A literal's value is printed here and nowhere else, and nothing else of the
@@ -625,24 +881,31 @@ private:
                 syntaxError(QStringLiteral("The floating point value '%1' is out of the range of computer representation (8 bytes).")
                                 .arg(e.text),
                             e.pos);
-            if (m_marks && e.literal >= 0)
-                return {literalMark(e.literal), e.lit == LitKind::Text ? SType::Text : SType::Number};
-            if (e.lit == LitKind::Text)
-                return {text(e.text), SType::Text};
-            return {e.text.toStdString(), SType::Number};
+            if (m_marks && e.literal >= 0) {
+                m_out += literalMark(e.literal);
+                return {at, e.lit == LitKind::Text ? SType::Text : SType::Number};
+            }
+            if (e.lit == LitKind::Text) {
+                putText(e.text);
+                return {at, SType::Text};
+            }
+            appendUtf8(m_out, e.text);
+            return {at, SType::Number};
         case ExprKind::Null:
-            return {"NULL", SType::Null};
-        case ExprKind::Column: {
-            Out o;
-            for (size_t i = 0; i < e.names.size(); ++i)
-                o.sql += (i ? "." : "") + name(e.names[i]);
-            o.column = true;
-            return o;
-        }
+            m_out += "NULL";
+            return {at, SType::Null};
+        case ExprKind::Column:
+            for (size_t i = 0; i < e.names.size(); ++i) {
+                if (i)
+                    m_out += '.';
+                putName(e.names[i]);
+            }
+            return {at, SType::Unknown, true};
         case ExprKind::Star:
             if (!e.names.empty())
                 unsupported(QStringLiteral("%1.*").arg(e.names.front()), e.pos);
-            return {"*", SType::Number};
+            m_out += '*';
+            return {at, SType::Number};
         case ExprKind::Function:
             return function(e);
         case ExprKind::Unary:
@@ -652,210 +915,356 @@ private:
         case ExprKind::Compare:
             return compare(e);
         case ExprKind::Like: {
-            const Out l = expr(*e.args[0]), r = expr(*e.args[1]);
-            const std::string like = call("tsql_like", {&l.sql, &r.sql});
-            return {e.negated ? "(NOT " + like + ')' : like, SType::Number};
+            m_out += "tsql_like(";
+            expr(*e.args[0]);
+            m_out += ", ";
+            expr(*e.args[1]);
+            m_out += ')';
+            if (e.negated)
+                wrap(at, "(NOT ", ")");
+            return {at, SType::Number};
         }
         case ExprKind::InList: {
-            std::string out = '(' + collated(*e.args[0]) + (e.negated ? " NOT IN (" : " IN (");
-            for (size_t i = 1; i < e.args.size(); ++i)
-                out += (i > 1 ? ", " : "") + againstColumn(*e.args[0], *e.args[i], expr(*e.args[i]).sql);
-            return {out + "))", SType::Number};
+            m_out += '(';
+            collated(*e.args[0]);
+            m_out += e.negated ? " NOT IN (" : " IN (";
+            for (size_t i = 1; i < e.args.size(); ++i) {
+                if (i > 1)
+                    m_out += ", ";
+                const size_t item = m_out.size();
+                expr(*e.args[i]);
+                againstColumn(*e.args[0], *e.args[i], item);
+            }
+            m_out += "))";
+            return {at, SType::Number};
         }
         case ExprKind::InSelect:
-            return {'(' + collated(*e.args[0]) + (e.negated ? " NOT IN (" : " IN (") + select(*e.sub) + "))", SType::Number};
-        case ExprKind::Between:
-            return {'(' + collated(*e.args[0]) + (e.negated ? " NOT BETWEEN " : " BETWEEN ")
-                        + againstColumn(*e.args[0], *e.args[1], expr(*e.args[1]).sql) + " AND "
-                        + againstColumn(*e.args[0], *e.args[2], expr(*e.args[2]).sql) + ')',
-                    SType::Number};
+            m_out += '(';
+            laterFirst([&] { collated(*e.args[0]); }, [&] { select(*e.sub); });
+            m_out += e.negated ? " NOT IN (" : " IN (";
+            select(*e.sub);
+            m_out += "))";
+            return {at, SType::Number};
+        case ExprKind::Between: {
+            auto bound = [&](size_t i) {
+                const size_t from = m_out.size();
+                expr(*e.args[i]);
+                againstColumn(*e.args[0], *e.args[i], from);
+            };
+            m_out += '(';
+            laterFirst([&] { collated(*e.args[0]); }, [&] {
+                bound(2);
+                bound(1);
+            });
+            m_out += e.negated ? " NOT BETWEEN " : " BETWEEN ";
+            laterFirst([&] { bound(1); }, [&] { bound(2); });
+            m_out += " AND ";
+            bound(2);
+            m_out += ')';
+            return {at, SType::Number};
+        }
         case ExprKind::IsNull:
-            return {'(' + expr(*e.args[0]).sql + (e.negated ? " IS NOT NULL)" : " IS NULL)"), SType::Number};
+            m_out += '(';
+            expr(*e.args[0]);
+            m_out += e.negated ? " IS NOT NULL)" : " IS NULL)";
+            return {at, SType::Number};
         case ExprKind::Not:
-            return {"(NOT " + expr(*e.args[0]).sql + ')', SType::Number};
+            m_out += "(NOT ";
+            expr(*e.args[0]);
+            m_out += ')';
+            return {at, SType::Number};
         case ExprKind::And:
         case ExprKind::Or:
-            return {'(' + expr(*e.args[0]).sql + (e.kind == ExprKind::And ? " AND " : " OR ") + expr(*e.args[1]).sql + ')',
-                    SType::Number};
+            m_out += '(';
+            laterFirst([&] { expr(*e.args[0]); }, [&] { expr(*e.args[1]); });
+            m_out += e.kind == ExprKind::And ? " AND " : " OR ";
+            expr(*e.args[1]);
+            m_out += ')';
+            return {at, SType::Number};
         case ExprKind::Exists:
-            return {"EXISTS (" + select(*e.sub) + ')', SType::Number};
+            m_out += "EXISTS (";
+            select(*e.sub);
+            m_out += ')';
+            return {at, SType::Number};
         case ExprKind::Subquery:
-            return {'(' + select(*e.sub) + ')', SType::Unknown};
+            m_out += '(';
+            select(*e.sub);
+            m_out += ')';
+            return {at, SType::Unknown};
         case ExprKind::Case:
             return caseExpr(e);
         case ExprKind::Cast:
             return cast(e);
         case ExprKind::ObjectId: {
-            const std::string master = (e.schema.isEmpty() ? std::string("main") : e.schema.toStdString()) + ".sqlite_master";
-            const char *types = e.objectType == QLatin1String("U")   ? "('table')"
-                                : e.objectType == QLatin1String("V") ? "('view')"
-                                                                     : "('table', 'view')";
-            return {"(SELECT 1 FROM " + master + " WHERE type IN " + types + " AND name = " + text(e.object)
-                        + " COLLATE NOCASE)",
-                    SType::Number};
+            m_out += "(SELECT 1 FROM ";
+            const ExprExtra &object = *e.extra;
+            if (object.schema.isEmpty())
+                m_out += "main";
+            else
+                appendUtf8(m_out, object.schema);
+            m_out += ".sqlite_master WHERE type IN ";
+            m_out += object.objectType == QLatin1String("U")   ? "('table')"
+                     : object.objectType == QLatin1String("V") ? "('view')"
+                                                          : "('table', 'view')";
+            m_out += " AND name = ";
+            putText(object.object);
+            m_out += " COLLATE NOCASE)";
+            return {at, SType::Number};
         }
         }
         unsupported(QStringLiteral("expression"), e.pos);
     }
 
     // An operand whose comparison must follow the plant's collation.
-    std::string collated(const Expr &e)
+    void collated(const Expr &e)
     {
-        Out o = expr(e);
+        const Out o = expr(e);
         if (!o.column && o.type != SType::Number)
-            o.sql += kCollate;
-        return o.sql;
+            m_out += kCollate;
     }
 
     Out unary(const Expr &e)
     {
+        const size_t at = m_out.size();
         const Out v = expr(*e.args[0]);
-        if (e.text == QLatin1String("+"))
+        if (e.text == u"+")
             return v;
-        if (e.text == QLatin1String("~"))
-            return {"(~" + v.sql + ')', SType::Number};
-        if (e.args[0]->kind == ExprKind::Literal && e.args[0]->lit != LitKind::Text)
-            return {"(-" + v.sql + ')', SType::Number};   // a negative number as written
-        const std::string zero = "0";
-        return {call("tsql_sub", {&zero, &v.sql}), SType::Number};
+        if (e.text == u"~") {
+            wrap(at, "(~", ")");
+            return {at, SType::Number};
+        }
+        if (e.args[0]->kind == ExprKind::Literal && e.args[0]->lit != LitKind::Text) {
+            wrap(at, "(-", ")");   // a negative number as written
+            return {at, SType::Number};
+        }
+        wrap(at, "tsql_sub(0, ", ")");
+        return {at, SType::Number};
     }
 
     Out arithmetic(const Expr &e)
     {
-        const Out l = expr(*e.args[0]), r = expr(*e.args[1]);
-        const QString &op = e.text;
+        const Out l = expr(*e.args[0]);
+        const Out r = expr(*e.args[1]);
+        const size_t at = l.at;
+        const QStringView op = e.text;
         const bool numbers = l.type == SType::Number && r.type == SType::Number;
         // Numbers are added, subtracted and multiplied by the runtime functions too: SQLite turns
         // an integer overflow into a float quietly, SQL Server fails the statement.
-        if (op == QLatin1String("+")) {
+        if (op == u"+") {
             if (l.type == SType::Text && r.type == SType::Text) {
                 // a run of joined texts is printed flat: "('a' || 'b' || 'c')"
-                const std::string left = l.chain < 0 ? l.sql.substr(0, l.sql.size() - 1) : '(' + l.sql;
-                return {left + " || " + r.sql + ')', SType::Text, false, -1};
+                if (l.chain < 0) {
+                    m_out.replace(r.at - 1, 1, " || ");
+                } else {
+                    m_out.insert(r.at, " || ");
+                    m_out.insert(at, "(");
+                }
+                m_out += ')';
+                return {at, SType::Text, false, -1};
             }
             if (numbers)
                 return addChain(l, r, SType::Number);
-            if (l.type == SType::DateTime && r.type == SType::Number)
-                return {"tsql_dateadd('day', " + r.sql + ", " + l.sql + ')', SType::DateTime};
-            if (l.type == SType::Number && r.type == SType::DateTime)
-                return {"tsql_dateadd('day', " + l.sql + ", " + r.sql + ')', SType::DateTime};
+            if (l.type == SType::DateTime && r.type == SType::Number) {
+                const size_t rSize = m_out.size() - r.at;
+                swapRuns(at, r.at);
+                m_out.insert(at + rSize, ", ");
+                wrap(at, "tsql_dateadd('day', ", ")");
+                return {at, SType::DateTime};
+            }
+            if (l.type == SType::Number && r.type == SType::DateTime) {
+                m_out.insert(r.at, ", ");
+                wrap(at, "tsql_dateadd('day', ", ")");
+                return {at, SType::DateTime};
+            }
             const bool mixed = (l.type == SType::Number && r.type == SType::Text)
                                || (l.type == SType::Text && r.type == SType::Number);
             return addChain(l, r, mixed || (l.chain > 0 && l.type == SType::Number) ? SType::Number : SType::Unknown);
         }
-        if (op == QLatin1String("&") || op == QLatin1String("|") || op == QLatin1String("^")) {
+        if (op == u"&" || op == u"|" || op == u"^") {
             if (!numbers)
                 unsupported(QStringLiteral("operator %1 on texts").arg(op), e.pos);
-            if (op == QLatin1String("^"))   // exclusive or: (a | b) - (a & b)
-                return {"((" + l.sql + " | " + r.sql + ") - (" + l.sql + " & " + r.sql + "))", SType::Number};
-            return {'(' + l.sql + ' ' + op.toStdString() + ' ' + r.sql + ')', SType::Number};
+            if (op == u"^") {   // exclusive or: (a | b) - (a & b)
+                const std::string printed = cut(at);
+                const std::string_view left = std::string_view(printed).substr(0, r.at - at);
+                const std::string_view right = std::string_view(printed).substr(r.at - at);
+                m_out += "((";
+                m_out += left;
+                m_out += " | ";
+                m_out += right;
+                m_out += ") - (";
+                m_out += left;
+                m_out += " & ";
+                m_out += right;
+                m_out += "))";
+                return {at, SType::Number};
+            }
+            m_out.insert(r.at, op == u"&" ? " & " : " | ");
+            wrap(at, "(", ")");
+            return {at, SType::Number};
         }
-        const char *fn = op == QLatin1String("-")   ? "tsql_sub"
-                         : op == QLatin1String("*") ? "tsql_mul"
-                         : op == QLatin1String("/") ? "tsql_div"
-                                                    : "tsql_mod";
-        return {call(fn, {&l.sql, &r.sql}), SType::Number};
+        const char *fn = op == u"-"   ? "tsql_sub("
+                         : op == u"*" ? "tsql_mul("
+                         : op == u"/" ? "tsql_div("
+                                      : "tsql_mod(";
+        m_out.insert(r.at, ", ");
+        wrap(at, fn, ")");
+        return {at, SType::Number};
     }
 
     // l + r as one tsql_add call: appended to l's call when l is one already (up to SQLite's
     // limit of arguments), so a chain of n terms nests once, not n times.
-    static Out addChain(const Out &l, const Out &r, SType type)
+    Out addChain(const Out &l, const Out &r, SType type)
     {
         constexpr int kMaxArguments = 100;
-        if (l.chain > 0 && l.chain < kMaxArguments)
-            return {l.sql.substr(0, l.sql.size() - 1) + ", " + r.sql + ')', type, false, l.chain + 1};
-        return {call("tsql_add", {&l.sql, &r.sql}), type, false, 2};
+        if (l.chain > 0 && l.chain < kMaxArguments) {
+            m_out.replace(r.at - 1, 1, ", ");
+            m_out += ')';
+            return {l.at, type, false, l.chain + 1};
+        }
+        m_out.insert(r.at, ", ");
+        wrap(l.at, "tsql_add(", ")");
+        return {l.at, type, false, 2};
     }
 
     Out compare(const Expr &e)
     {
-        Out l = expr(*e.args[0]), r = expr(*e.args[1]);
-        r.sql = againstColumn(*e.args[0], *e.args[1], r.sql);
-        l.sql = againstColumn(*e.args[1], *e.args[0], l.sql);
-        std::string op = e.text.toStdString();
-        if (op == "!=")
-            op = "<>";
-        else if (op == "!<")
-            op = ">=";
-        else if (op == "!>")
-            op = "<=";
+        const size_t at = m_out.size();
+        m_out += '(';
+        const Out l = expr(*e.args[0]);
+        againstColumn(*e.args[1], *e.args[0], l.at);
+        const Out r = expr(*e.args[1]);
+        againstColumn(*e.args[0], *e.args[1], r.at);
+        const QStringView written = e.text;
+        const char *op = written == u"!="   ? "<>"
+                         : written == u"!<" ? ">="
+                         : written == u"!>" ? "<="
+                         : written == u"="  ? "="
+                         : written == u"<>" ? "<>"
+                         : written == u"<"  ? "<"
+                         : written == u">"  ? ">"
+                         : written == u"<=" ? "<="
+                                            : ">=";
         // A column brings its own affinity (a quoted '0' meets a number column as 0) and collation.
         if (l.column || r.column || l.type == SType::Null || r.type == SType::Null
-            || (l.type == SType::Number && r.type == SType::Number))
-            return {'(' + l.sql + ' ' + op + ' ' + r.sql + ')', SType::Number};
-        if (textual(l.type) && textual(r.type))
-            return {'(' + l.sql + ' ' + op + ' ' + r.sql + kCollate + ')', SType::Number};
-        return {'(' + call("tsql_cmp", {&l.sql, &r.sql}) + ' ' + op + " 0)", SType::Number};
+            || (l.type == SType::Number && r.type == SType::Number)) {
+            m_out.insert(r.at, std::string(" ") + op + ' ');
+            m_out += ')';
+        } else if (textual(l.type) && textual(r.type)) {
+            m_out.insert(r.at, std::string(" ") + op + ' ');
+            m_out += kCollate;
+            m_out += ')';
+        } else {
+            m_out.insert(r.at, ", ");
+            m_out.insert(l.at, "tsql_cmp(");
+            m_out += ") ";
+            m_out += op;
+            m_out += " 0)";
+        }
+        return {at, SType::Number};
     }
+
+    // The results of the CASE expressions being printed (a CASE inside a branch stacks above).
+    struct Branch
+    {
+        size_t at, end;
+        SType type;
+    };
+    std::vector<Branch> m_branches;
 
     Out caseExpr(const Expr &e)
     {
+        const size_t at = m_out.size();
         size_t i = 0;
-        std::string out = "CASE";
-        if (e.hasBase)
-            out += ' ' + collated(*e.args[i++]);
-        std::vector<std::pair<std::string, Out>> branches;   // (when, then)
+        m_out += "CASE";
+        if (e.hasBase) {
+            m_out += ' ';
+            collated(*e.args[i++]);
+        }
+        const size_t base = m_branches.size();
+        auto result = [&](const Expr &r) {
+            const Out o = expr(r);
+            m_branches.push_back({o.at, m_out.size(), o.type});
+        };
         const size_t pairsEnd = e.args.size() - (e.hasElse ? 1 : 0);
-        for (; i + 1 < pairsEnd; i += 2)
-            branches.emplace_back(expr(*e.args[i]).sql, expr(*e.args[i + 1]));
-        Out otherwise;
-        if (e.hasElse)
-            otherwise = expr(*e.args.back());
+        for (; i + 1 < pairsEnd; i += 2) {
+            m_out += " WHEN ";
+            laterFirst([&] { expr(*e.args[i]); }, [&] { expr(*e.args[i + 1]); });
+            m_out += " THEN ";
+            result(*e.args[i + 1]);
+        }
+        if (e.hasElse) {
+            m_out += " ELSE ";
+            result(*e.args.back());
+        }
         // The result takes the type of highest precedence: a number branch turns text branches into numbers.
         bool anyNumber = false, anyText = false, allText = true;
-        auto note = [&](const Out &o) {
-            anyNumber = anyNumber || o.type == SType::Number;
-            anyText = anyText || textual(o.type);
-            allText = allText && (o.type == SType::Text || o.type == SType::Null);
-        };
-        for (const auto &b : branches)
-            note(b.second);
-        if (e.hasElse)
-            note(otherwise);
-        auto result = [&](const Out &o) {
-            return anyNumber && textual(o.type) ? call("tsql_num", {&o.sql}) : o.sql;
-        };
-        for (const auto &b : branches)
-            out += " WHEN " + b.first + " THEN " + result(b.second);
-        if (e.hasElse)
-            out += " ELSE " + result(otherwise);
-        out += " END";
+        for (size_t b = base; b < m_branches.size(); ++b) {
+            const SType t = m_branches[b].type;
+            anyNumber = anyNumber || t == SType::Number;
+            anyText = anyText || textual(t);
+            allText = allText && (t == SType::Text || t == SType::Null);
+        }
+        if (anyNumber)
+            for (size_t b = m_branches.size(); b-- > base;)   // the last first: the places before stay
+                if (textual(m_branches[b].type)) {
+                    m_out.insert(m_branches[b].end, ")");
+                    m_out.insert(m_branches[b].at, "tsql_num(");
+                }
+        m_out += " END";
+        m_branches.resize(base);
         const SType type = anyNumber ? SType::Number : (anyText && allText) ? SType::Text : SType::Unknown;
-        return {out, type};
+        return {at, type};
     }
 
     Out cast(const Expr &e)
     {
         const Out v = expr(*e.args[0]);
-        const TypeSpec &t = e.type;
+        const TypeSpec &t = e.type();
         if (e.style >= 0 && !isDateStyle(e.style))
             unsupported(QStringLiteral("CONVERT style %1").arg(e.style), e.pos);
         switch (t.kind) {
         case TypeSpec::Varchar:
         case TypeSpec::Char: {
-            const std::string length = std::to_string(t.length);
-            const std::string pad = t.kind == TypeSpec::Char ? "1" : "0";
+            const char *pad = t.kind == TypeSpec::Char ? ", 1)" : ", 0)";
             if (v.type == SType::DateTime) {
-                const std::string style = std::to_string(e.style < 0 ? 0 : e.style);
-                return {call("tsql_datestr", {&v.sql, &style, &length, &pad}), SType::Text};
+                m_out.insert(v.at, "tsql_datestr(");
+                m_out += ", ";
+                m_out += std::to_string(e.style < 0 ? 0 : e.style);
+                m_out += ", ";
+                m_out += std::to_string(t.length);
+                m_out += pad;
+                return {v.at, SType::Text};
             }
             // A style only formats a date value; for a text or a number SQL Server ignores it.
-            return {call("tsql_text", {&v.sql, &length, &pad}), SType::Text};
+            m_out.insert(v.at, "tsql_text(");
+            m_out += ", ";
+            m_out += std::to_string(t.length);
+            m_out += pad;
+            return {v.at, SType::Text};
         }
-        case TypeSpec::Int: {
-            const std::string type = '\'' + std::string(t.intName) + '\'';
-            return {call("tsql_int", {&v.sql, &type}), SType::Number};
-        }
-        case TypeSpec::Numeric: {
-            const std::string p = std::to_string(t.precision), s = std::to_string(t.scale);
-            return {call("tsql_numeric", {&v.sql, &p, &s}), SType::Number};
-        }
+        case TypeSpec::Int:
+            m_out.insert(v.at, "tsql_int(");
+            m_out += ", '";
+            m_out += t.intName;
+            m_out += "')";
+            return {v.at, SType::Number};
+        case TypeSpec::Numeric:
+            m_out.insert(v.at, "tsql_numeric(");
+            m_out += ", ";
+            m_out += std::to_string(t.precision);
+            m_out += ", ";
+            m_out += std::to_string(t.scale);
+            m_out += ')';
+            return {v.at, SType::Number};
         case TypeSpec::Float:
-            return {call("tsql_float", {&v.sql}), SType::Number};
+            wrap(v.at, "tsql_float(", ")");
+            return {v.at, SType::Number};
         case TypeSpec::DateTime:
-            return {call("tsql_datetime", {&v.sql}), SType::DateTime};
+            wrap(v.at, "tsql_datetime(", ")");
+            return {v.at, SType::DateTime};
         case TypeSpec::Date:
-            return {call("tsql_date", {&v.sql}), SType::DateTime};
+            wrap(v.at, "tsql_date(", ")");
+            return {v.at, SType::DateTime};
         }
         unsupported(QStringLiteral("CAST"), e.pos);
     }
@@ -868,130 +1277,166 @@ private:
         }
     }
 
-    std::string datePart(const Expr &e)
+    // The date part named by a DATEDIFF / DATEADD / DATEPART call, written with its quotes.
+    void datePart(const Expr &e)
     {
         const Expr &p = *e.args[0];
         const QString part = p.kind == ExprKind::Column && p.names.size() == 1 ? datePartName(p.names.front()) : QString();
         if (part.isEmpty())
-            unsupported(QStringLiteral("date part %1").arg(p.names.empty() ? QString() : p.names.back()), p.pos);
-        return '\'' + part.toStdString() + '\'';
+            unsupported(QStringLiteral("date part %1").arg(p.names.empty() ? QStringView() : p.names.back()), p.pos);
+        m_out += '\'';
+        appendUtf8(m_out, part);
+        m_out += "', ";
+    }
+
+    Out argument(const Expr &a)
+    {
+        if (a.kind == ExprKind::Star) {
+            const Out o{m_out.size(), SType::Number};
+            m_out += '*';
+            return o;
+        }
+        return expr(a);
+    }
+
+    // The arguments from `from` on, separated by commas; the first one's print.
+    Out arguments(const Expr &e, size_t from = 0)
+    {
+        Out first{m_out.size()};
+        for (size_t i = from; i < e.args.size(); ++i) {
+            if (i > from)
+                m_out += ", ";
+            const Out o = argument(*e.args[i]);
+            if (i == from)
+                first = o;
+        }
+        return first;
     }
 
     Out function(const Expr &e)
     {
-        const QString &f = e.text;
-        std::vector<Out> a;
-        auto args = [&](size_t from = 0) {
-            for (size_t i = from; i < e.args.size(); ++i)
-                a.push_back(e.args[i]->kind == ExprKind::Star ? Out{"*", SType::Number} : expr(*e.args[i]));
-        };
-        auto list = [&](size_t from = 0) {
-            std::string s;
-            for (size_t i = from; i < a.size(); ++i)
-                s += (i > from ? ", " : "") + a[i].sql;
-            return s;
-        };
+        const size_t at = m_out.size();
+        const QStringView f = e.text;
         auto simple = [&](const char *fn, size_t n, SType type) {
             arity(e, n, n);
-            args();
-            return Out{std::string(fn) + '(' + list() + ')', type};
+            m_out += fn;
+            m_out += '(';
+            arguments(e);
+            m_out += ')';
+            return Out{at, type};
         };
-        if (e.distinct && f != QLatin1String("COUNT") && f != QLatin1String("SUM") && f != QLatin1String("AVG")
-            && f != QLatin1String("MAX") && f != QLatin1String("MIN"))
+        if (e.distinct && f != u"COUNT" && f != u"SUM" && f != u"AVG" && f != u"MAX" && f != u"MIN")
             unsupported(QStringLiteral("DISTINCT in %1").arg(f), e.pos);
-        const std::string distinct = e.distinct ? "DISTINCT " : "";
+        const char *distinct = e.distinct ? "DISTINCT " : "";
 
-        if (f == QLatin1String("ISNULL")) {
+        if (f == u"ISNULL") {
             arity(e, 2, 2);
-            args();
+            m_out += "coalesce(";
+            const Out first = argument(*e.args[0]);
+            m_out += ", ";
+            const Out second = argument(*e.args[1]);
+            m_out += ')';
             // The result has the type of the checked value.
-            return {"coalesce(" + list() + ')', a[0].type == SType::Null ? a[1].type : a[0].type};
+            return {at, first.type == SType::Null ? second.type : first.type};
         }
-        if (f == QLatin1String("COALESCE")) {
+        if (f == u"COALESCE") {
             arity(e, 2, 1000);
-            args();
+            m_out += "coalesce(";
             SType type = SType::Unknown;
-            for (const Out &o : a)
-                if (o.type != SType::Null) {
-                    type = o.type;
-                    break;
+            bool found = false;
+            for (size_t i = 0; i < e.args.size(); ++i) {
+                if (i)
+                    m_out += ", ";
+                const SType t = argument(*e.args[i]).type;
+                if (!found && t != SType::Null) {
+                    type = t;
+                    found = true;
                 }
-            return {"coalesce(" + list() + ')', type};
+            }
+            m_out += ')';
+            return {at, type};
         }
-        if (f == QLatin1String("NULLIF")) {
+        if (f == u"NULLIF") {
             arity(e, 2, 2);
-            args();
-            return {"nullif(" + a[0].sql + ", " + a[1].sql + (a[0].column ? "" : kCollate) + ')', a[0].type};
+            m_out += "nullif(";
+            const Out first = arguments(e);
+            if (!first.column)
+                m_out += kCollate;
+            m_out += ')';
+            return {at, first.type};
         }
-        if (f == QLatin1String("LEFT"))
+        if (f == u"LEFT")
             return simple("tsql_left", 2, SType::Text);
-        if (f == QLatin1String("RIGHT"))
+        if (f == u"RIGHT")
             return simple("tsql_right", 2, SType::Text);
-        if (f == QLatin1String("SUBSTRING"))
+        if (f == u"SUBSTRING")
             return simple("tsql_substring", 3, SType::Text);
-        if (f == QLatin1String("LEN"))
+        if (f == u"LEN")
             return simple("tsql_len", 1, SType::Number);
-        if (f == QLatin1String("REPLACE"))
+        if (f == u"REPLACE")
             return simple("tsql_replace", 3, SType::Text);
-        if (f == QLatin1String("LTRIM"))
+        if (f == u"LTRIM")
             return simple("tsql_ltrim", 1, SType::Text);
-        if (f == QLatin1String("RTRIM"))
+        if (f == u"RTRIM")
             return simple("tsql_rtrim", 1, SType::Text);
-        if (f == QLatin1String("UPPER"))
+        if (f == u"UPPER")
             return simple("tsql_upper", 1, SType::Text);
-        if (f == QLatin1String("LOWER"))
+        if (f == u"LOWER")
             return simple("tsql_lower", 1, SType::Text);
-        if (f == QLatin1String("ISNUMERIC"))
+        if (f == u"ISNUMERIC")
             return simple("tsql_isnumeric", 1, SType::Number);
-        if (f == QLatin1String("ABS"))
+        if (f == u"ABS")
             return simple("abs", 1, SType::Number);
-        if (f == QLatin1String("ROUND"))
+        if (f == u"ROUND")
             return simple("tsql_round", 2, SType::Number);
-        if (f == QLatin1String("GETDATE"))
+        if (f == u"GETDATE")
             return simple("tsql_getdate", 0, SType::DateTime);
-        if (f == QLatin1String("COUNT")) {
+        if (f == u"COUNT") {
             arity(e, 1, 1);
-            args();
-            return {"count(" + distinct + list() + ')', SType::Number};
+            m_out += "count(";
+            m_out += distinct;
+            arguments(e);
+            m_out += ')';
+            return {at, SType::Number};
         }
-        if (f == QLatin1String("SUM") || f == QLatin1String("AVG")) {
+        if (f == u"SUM" || f == u"AVG") {
             arity(e, 1, 1);
-            args();
+            const bool sum = f == u"SUM";
+            m_out += sum ? "tsql_sum(" : "tsql_avg(";
+            m_out += distinct;
+            const Out arg = arguments(e);
             // Texts are refused: SQL Server sums and averages numbers only.
-            const std::string op = f == QLatin1String("SUM") ? "'sum'" : "'avg'";
-            const std::string arg = a[0].type == SType::Number ? a[0].sql : call("tsql_sumarg", {&a[0].sql, &op});
-            return {(f == QLatin1String("SUM") ? "tsql_sum(" : "tsql_avg(") + distinct + arg + ')', SType::Number};
+            if (arg.type != SType::Number)
+                wrap(arg.at, "tsql_sumarg(", sum ? ", 'sum')" : ", 'avg')");
+            m_out += ')';
+            return {at, SType::Number};
         }
-        if (f == QLatin1String("MAX") || f == QLatin1String("MIN")) {
+        if (f == u"MAX" || f == u"MIN") {
             arity(e, 1, 1);
-            args();
-            std::string arg = a[0].sql;
-            if (!a[0].column && a[0].type != SType::Number)
-                arg += kCollate;   // the greatest text as the plant's collation orders them
-            return {(f == QLatin1String("MAX") ? "max(" : "min(") + distinct + arg + ')', a[0].type};
+            m_out += f == u"MAX" ? "max(" : "min(";
+            m_out += distinct;
+            const Out arg = arguments(e);
+            if (!arg.column && arg.type != SType::Number)
+                m_out += kCollate;   // the greatest text as the plant's collation orders them
+            m_out += ')';
+            return {at, arg.type};
         }
-        if (f == QLatin1String("DATEDIFF")) {
-            arity(e, 3, 3);
-            const std::string part = datePart(e);
-            args(1);
-            return {"tsql_datediff(" + part + ", " + list() + ')', SType::Number};
+        if (f == u"DATEDIFF" || f == u"DATEADD" || f == u"DATEPART") {
+            arity(e, f == u"DATEPART" ? 2 : 3, f == u"DATEPART" ? 2 : 3);
+            m_out += f == u"DATEDIFF" ? "tsql_datediff(" : f == u"DATEADD" ? "tsql_dateadd(" : "tsql_datepart(";
+            datePart(e);
+            arguments(e, 1);
+            m_out += ')';
+            return {at, f == u"DATEADD" ? SType::DateTime : SType::Number};
         }
-        if (f == QLatin1String("DATEADD")) {
-            arity(e, 3, 3);
-            const std::string part = datePart(e);
-            args(1);
-            return {"tsql_dateadd(" + part + ", " + list() + ')', SType::DateTime};
-        }
-        if (f == QLatin1String("DATEPART")) {
-            arity(e, 2, 2);
-            const std::string part = datePart(e);
-            args(1);
-            return {"tsql_datepart(" + part + ", " + list() + ')', SType::Number};
-        }
-        if (f == QLatin1String("YEAR") || f == QLatin1String("MONTH") || f == QLatin1String("DAY")) {
+        if (f == u"YEAR" || f == u"MONTH" || f == u"DAY") {
             arity(e, 1, 1);
-            args();
-            return {"tsql_datepart('" + f.toLower().toStdString() + "', " + list() + ')', SType::Number};
+            m_out += "tsql_datepart('";
+            m_out += f == u"YEAR" ? "year" : f == u"MONTH" ? "month" : "day";
+            m_out += "', ";
+            arguments(e);
+            m_out += ')';
+            return {at, SType::Number};
         }
         unsupported(QStringLiteral("function %1").arg(f), e.pos);
     }
@@ -1009,7 +1454,7 @@ private:
 
 namespace {
 
-Batch printWith(Printer &p, const std::vector<Statement> &statements)
+Batch printWith(Printer &p, const List<Statement> &statements)
 {
     Batch out;
     for (const Statement &s : statements) {
@@ -1027,6 +1472,7 @@ Batch printWith(Printer &p, const std::vector<Statement> &statements)
             out.elseStatements.push_back(p.statement(t));
         return out;
     }
+    out.statements.reserve(statements.size());
     for (const Statement &s : statements)
         out.statements.push_back(p.statement(s));
     return out;
@@ -1034,16 +1480,16 @@ Batch printWith(Printer &p, const std::vector<Statement> &statements)
 
 } // namespace
 
-Batch print(const std::vector<Statement> &statements)
+Batch print(const Parsed &parsed)
 {
     Printer p(false);
-    return printWith(p, statements);
+    return printWith(p, parsed.statements);
 }
 
-Batch printMarked(const std::vector<Statement> &statements, std::vector<int> &pinned)
+Batch printMarked(const Parsed &parsed, std::vector<int> &pinned)
 {
     Printer p(true);
-    Batch b = printWith(p, statements);
+    Batch b = printWith(p, parsed.statements);
     pinned = std::move(p.pinned);
     return b;
 }

@@ -7,10 +7,10 @@
 
 namespace db::tsql {
 
-Batch print(const std::vector<ast::Statement> &statements);
+Batch print(const Parsed &statements);
 // The same with each literal of the text printed as its mark (tsql_shape.h), the rest as print();
 // `pinned` receives the literals whose values the translation depends on beyond printing them.
-Batch printMarked(const std::vector<ast::Statement> &statements, std::vector<int> &pinned);
+Batch printMarked(const Parsed &statements, std::vector<int> &pinned);
 
 // Whether a floating literal ("1e400") is within the range of a float.
 bool isFloatInRange(QStringView digits);
@@ -18,6 +18,6 @@ bool isFloatInRange(QStringView digits);
 // CONVERT styles of a date value that the dialect formats.
 bool isDateStyle(int style);
 // The canonical name of a DATEDIFF / DATEADD / DATEPART part ("mi" -> "minute"); empty when unknown.
-QString datePartName(const QString &word);
+QString datePartName(QStringView word);
 
 } // namespace db::tsql

@@ -45,7 +45,7 @@ static QString trimDecimal(const QString &digits)
     return s;
 }
 
-QString Value::toString() const
+QString Value::convertedString() const
 {
     switch (m_type) {
     case Type::Empty:
@@ -69,7 +69,7 @@ QString Value::toString() const
     return {};
 }
 
-double Value::toDouble() const
+double Value::convertedDouble() const
 {
     switch (m_type) {
     case Type::Integer:
@@ -87,10 +87,8 @@ double Value::toDouble() const
     }
 }
 
-qint64 Value::toLongLong() const
+qint64 Value::convertedLongLong() const
 {
-    if (m_type == Type::Integer)
-        return m_int;
     return qint64(std::nearbyint(toDouble())); // default rounding mode is half to even
 }
 

@@ -33,9 +33,13 @@ public:
     bool isNull() const { return m_type == Type::Null; }
     bool isNumber() const { return m_type == Type::Integer || m_type == Type::Decimal || m_type == Type::Double; }
 
-    QString toString() const;     // "" for Null and Empty
-    double toDouble() const;      // 0 for Null, Empty and text that is not a number
-    qint64 toLongLong() const;    // rounded half to even, as the runtime's CLng does
+    // A text, a floating and a whole number are read here; the other conversions in converted*.
+    QString toString() const { return m_type == Type::Text ? m_text : convertedString(); }    // "" for Null and Empty
+    double toDouble() const    // 0 for Null, Empty and text that is not a number
+    {
+        return m_type == Type::Double ? m_double : m_type == Type::Integer ? double(m_int) : convertedDouble();
+    }
+    qint64 toLongLong() const { return m_type == Type::Integer ? m_int : convertedLongLong(); }   // rounded half to even, as the runtime's CLng does
     QDateTime toDateTime() const;
 
     // Loose comparisons as the screens make them: Empty equals "" and 0, Null equals nothing,
@@ -47,6 +51,10 @@ public:
     bool operator==(const Value &other) const;
 
 private:
+    QString convertedString() const;
+    double convertedDouble() const;
+    qint64 convertedLongLong() const;
+
     Type m_type = Type::Empty;
     union {
         qint64 m_int;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -92,6 +93,129 @@ TEST_F(Embedded, ALargeResultKeepsEveryValueAcrossItsBlocks)
     }
     EXPECT_EQ(wrong, 0);
     rs.Close();
+}
+
+TEST_F(Embedded, EveryCellKindReadsBackAtItsEdges)
+{
+    // Whole numbers at the edges of each byte width, floats, nulls and texts around the length
+    // kept beside the tag, in 20,000 rows of about 600 bytes, so that rows fall on block edges.
+    const QList<qint64> wholes = {0, 1, -1, 127, 128, -128, -129, 32767, 32768, -32769, 2147483647, -2147483648LL,
+                                  4294967296LL, 140737488355327LL, -140737488355328LL,
+                                  std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min()};
+    QStringList cols, values;
+    for (int i = 0; i < wholes.size(); ++i) {
+        cols << QStringLiteral("w%1 INTEGER").arg(i);
+        values << (wholes[i] == std::numeric_limits<qint64>::min() ? QStringLiteral("-9223372036854775807 - 1")
+                                                                   : QString::number(wholes[i]));
+    }
+    const QList<int> lengths = {0, 1, 7, 8, 15, 16, 30, 31, 32, 33, 300};
+    for (int n : lengths) {
+        cols << QStringLiteral("t%1 TEXT").arg(n);
+        values << QStringLiteral("substr(k.n || printf('%.*c', %1, 'a'), 1, %1)").arg(n);
+    }
+    cols << QStringLiteral("f REAL") << QStringLiteral("z TEXT");
+    values << QStringLiteral("k.n * 0.25 - 1e300 * (k.n % 2)") << QStringLiteral("NULL");
+    plant.exec(QStringLiteral("MES_NORVA"),
+               QStringLiteral("CREATE TABLE edges (%1);"
+                              "WITH RECURSIVE k(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM k WHERE n < 19999)"
+                              " INSERT INTO edges SELECT %2 FROM k;")
+                   .arg(cols.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))));
+    Recordset rs;
+    rs.Open(QStringLiteral("SELECT * FROM edges"), conn);
+    ASSERT_EQ(rs.RecordCount(), 20000);
+    const Result &r = rs.result();
+    int wrong = 0;
+    for (qint64 row = 0; !rs.Eof(); rs.MoveNext(), ++row) {
+        int c = 0;
+        for (qint64 w : wholes) {
+            const Value v = rs.Fields(c).value();
+            wrong += v.type() == Value::Type::Integer && v.toLongLong() == w && r.value(size_t(row), c).toLongLong() == w ? 0 : 1;
+            ++c;
+        }
+        for (int n : lengths) {
+            const QString want = (QString::number(row) + QString(n, QLatin1Char('a'))).left(n);
+            wrong += rs.Fields(c).toString() == want && r.value(size_t(row), c).toString() == want ? 0 : 1;
+            ++c;
+        }
+        wrong += rs.Fields(c).toDouble() == row * 0.25 - 1e300 * double(row % 2) ? 0 : 1;
+        wrong += rs.Fields(c + 1).isNull() && r.isNull(size_t(row), c + 1) ? 0 : 1;
+        if (wrong > 0) {
+            ADD_FAILURE() << "row " << row;
+            break;
+        }
+    }
+    rs.Close();
+}
+
+TEST_F(Embedded, TextsReadAsUtf8DecodesThem)
+{
+    // Valid texts of every sequence length, and what is not valid UTF-8 (read as QString::fromUtf8
+    // reads it, with its replacements): stray and overlong bytes, encoded surrogates, beyond
+    // U+10FFFF, cut sequences, a byte-order mark at the start and inside.
+    const QList<QByteArray> texts = {
+        "", "a", "plain ascii longer than eight bytes", QByteArray(5000, 'x'), "품번-12345", "주간", "é ü ß",
+        "\xF0\x9F\x98\x80 emoji", "mix 가 \xF0\x9F\x98\x80 z", QByteArray("nul\0inside", 10), "\x80", "ab\xC0\xAF",
+        "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xF8\x88\x80\x80\x80", "cut \xE4\xB8", "cut \xF0\x9F\x98",
+        "a\xFFz", "\xEF\xBB\xBF" "bom first", "bom \xEF\xBB\xBF inside", "한\xC2",
+    };
+    plant.exec(QStringLiteral("MES_NORVA"), QStringLiteral("CREATE TABLE texts (id INTEGER, t TEXT)"));
+    for (int i = 0; i < texts.size(); ++i)
+        plant.exec(QStringLiteral("MES_NORVA"), QStringLiteral("INSERT INTO texts VALUES (%1, CAST(X'%2' AS TEXT))")
+                                                    .arg(i)
+                                                    .arg(QString::fromLatin1(texts[i].toHex())));
+    Recordset rs;
+    rs.Open(QStringLiteral("SELECT t FROM texts ORDER BY id"), conn);
+    for (const QByteArray &bytes : texts) {
+        ASSERT_FALSE(rs.Eof());
+        const QString s = rs.Fields(0).toString();
+        EXPECT_EQ(s, QString::fromUtf8(bytes)) << bytes.toHex().constData();
+        EXPECT_EQ(s.utf16()[s.size()], 0) << bytes.toHex().constData();
+        rs.MoveNext();
+    }
+}
+
+TEST_F(Embedded, TextsReadFromARecordsetStayAsTheyWereRead)
+{
+    plant.exec(QStringLiteral("MES_NORVA"),
+               QStringLiteral("CREATE TABLE lots (id INTEGER, lot TEXT);"
+                              "INSERT INTO lots VALUES (1, 'LOT-2026-0001-LONGER-THAN-THE-NEXT'), (2, 'L2'), (3, '가나다'),"
+                              " (4, 'abcdefghijklmnopqrstuvwxyz01234'), (5, 'abcdefghijklmnopqrstuvwxyz012345');"));
+    auto rs = std::make_unique<Recordset>();
+    rs->Open(QStringLiteral("SELECT lot FROM lots ORDER BY id"), conn);
+    const QString first = rs->Fields(0).toString();
+    const Value firstValue = rs->Fields(QStringLiteral("LOT")).value();
+    rs->MoveNext();
+    // a shorter text read into the same field after the first was let go and after it was kept
+    QString second = rs->Fields(0).toString();
+    EXPECT_EQ(second, QStringLiteral("L2"));
+    EXPECT_EQ(second.utf16()[2], 0);
+    EXPECT_EQ(rs->Fields(0).toString(), QStringLiteral("L2"));
+    rs->MoveNext();
+    EXPECT_EQ(rs->Fields(0).toString(), QStringLiteral("가나다"));
+    EXPECT_EQ(rs->Fields(0).toString().constData()[3], QChar());
+    // a changed copy is the caller's own: the recordset's next read of the field is not touched
+    second.append(QStringLiteral("-changed"));
+    second[0] = QLatin1Char('X');
+    EXPECT_EQ(second, QStringLiteral("X2-changed"));
+    rs->MoveNext();
+    QString fourth = rs->Fields(0).toString();
+    rs->MoveNext();
+    const QString fifth = rs->Fields(0).toString();
+    EXPECT_EQ(fourth, QStringLiteral("abcdefghijklmnopqrstuvwxyz01234"));
+    EXPECT_EQ(fifth, QStringLiteral("abcdefghijklmnopqrstuvwxyz012345"));
+    rs->MoveFirst();
+    EXPECT_EQ(rs->Fields(0).toString(), first);
+    // what was read outlives the recordset, and stays a string like any other
+    rs->Close();
+    rs.reset();
+    EXPECT_EQ(first, QStringLiteral("LOT-2026-0001-LONGER-THAN-THE-NEXT"));
+    EXPECT_EQ(firstValue.toString(), first);
+    EXPECT_EQ(second, QStringLiteral("X2-changed"));
+    fourth.append(QLatin1Char('!'));
+    fourth.prepend(QLatin1Char('<'));
+    EXPECT_EQ(fourth, QStringLiteral("<abcdefghijklmnopqrstuvwxyz01234!"));
+    EXPECT_EQ(fourth.utf16()[fourth.size()], 0);
+    EXPECT_EQ(fifth, QStringLiteral("abcdefghijklmnopqrstuvwxyz012345"));
 }
 
 TEST_F(Embedded, RecordsetRefusesToOpenTwiceAndMoveFirstOnEmpty)
