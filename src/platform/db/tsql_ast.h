@@ -12,6 +12,7 @@
 #include <memory>
 #include <new>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace db::tsql {
@@ -40,8 +41,16 @@ class Arena
 {
 public:
     Arena() = default;
-    Arena(Arena &&) = default;
-    Arena &operator=(Arena &&) = default;
+    Arena(Arena &&other) noexcept { take(other); }
+    Arena &operator=(Arena &&other) noexcept
+    {
+        if (this != &other) {
+            release();
+            take(other);
+        }
+        return *this;
+    }
+    ~Arena() { release(); }
 
     template<typename T>
     T *make()
@@ -71,13 +80,28 @@ public:
         return at;
     }
 
+    // Blocks are of one size and go back to a pool of the thread when the batch is freed, so
+    // that parsing a statement costs no allocation once a few have been parsed.
+    struct Block
+    {
+        Block *next;
+        size_t size;
+    };
+    static constexpr size_t kBlockSize = 32 * 1024;
+
 private:
     void *grow(size_t size, size_t align);
+    void release();
+    void take(Arena &other)
+    {
+        m_blocks = std::exchange(other.m_blocks, nullptr);
+        m_at = std::exchange(other.m_at, nullptr);
+        m_end = std::exchange(other.m_end, nullptr);
+    }
 
-    std::vector<std::unique_ptr<std::byte[]>> m_blocks;
+    Block *m_blocks = nullptr;
     std::byte *m_at = nullptr;
     std::byte *m_end = nullptr;
-    size_t m_next = 16 * 1024;
 };
 
 // A list of a tree node's parts, in the arena.
@@ -112,17 +136,16 @@ private:
 
 struct Token
 {
-    enum Kind { End, Word, Name, String, Number, Symbol };
-    Kind kind = End;
+    enum Kind : unsigned char { End, Word, Name, String, Number, Symbol };
     QStringView text;      // word, name or string content (doubled quotes made single), number digits, symbol
-    bool national = false; // N'...'
-    Pos pos;
-    int literal = -1;      // String, Number: its number among the literals of the text, from 0
-    char key[16] = {};     // Word: its letters in upper case when it is ASCII and short; Symbol: the symbol
     qsizetype start = 0;   // String, Number: where it stands in the text (a string from its quote)
     qsizetype end = 0;
-
+    Pos pos;
+    int literal = -1;      // String, Number: its number among the literals of the text, from 0
+    Kind kind = End;
+    bool national = false; // N'...'
     mutable signed char reserved = -1;       // Word: whether the parser reserves it, once it has asked
+    char key[16] = {};     // Word: its letters in upper case when it is ASCII and short; Symbol: the symbol
 
     // The parser asks each token for many keywords and symbols: both compare with `key`.
     bool is(const char *keyword) const       // a bare word equal to keyword, any case
@@ -175,7 +198,7 @@ namespace ast {
 
 struct Select;
 
-enum class LitKind { Text, Int, Decimal, Float };
+enum class LitKind : unsigned char { Text, Int, Decimal, Float };
 
 struct TypeSpec
 {
@@ -187,9 +210,16 @@ struct TypeSpec
     const char *intName = "int"; // Int: tinyint, smallint, int or bigint
 };
 
-enum class ExprKind {
+enum class ExprKind : unsigned char {
     Literal, Null, Column, Star, Function, Unary, Binary, Compare, Like, InList, InSelect,
     Between, IsNull, Not, And, Or, Exists, Subquery, Case, Cast, ObjectId
+};
+
+// What only a CAST / CONVERT or an OBJECT_ID holds.
+struct ExprExtra
+{
+    TypeSpec type;                      // CAST / CONVERT target
+    QStringView schema, object, objectType; // OBJECT_ID
 };
 
 struct Expr
@@ -207,8 +237,13 @@ struct Expr
     List<QStringView> names;            // column reference parts; Star: optional qualifier
     List<Expr *> args;
     Select *sub = nullptr;
-    TypeSpec type;                      // CAST / CONVERT target
-    QStringView schema, object, objectType; // OBJECT_ID
+    ExprExtra *extra = nullptr;         // Cast, ObjectId
+
+    const TypeSpec &type() const
+    {
+        static const TypeSpec none;
+        return extra ? extra->type : none;
+    }
 };
 using ExprPtr = Expr *;
 

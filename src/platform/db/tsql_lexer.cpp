@@ -1,6 +1,7 @@
 #include "platform/db/error.h"
 #include "platform/db/tsql_ast.h"
 
+#include <array>
 #include <cstring>
 #include <string_view>
 
@@ -40,6 +41,27 @@ QString Token::display() const
 
 namespace {
 
+// Classes of the ASCII characters for the lexer's loops; other characters ask QChar.
+enum : unsigned char { kBlank = 1, kWordPart = 2 };
+
+constexpr std::array<unsigned char, 128> kClasses = [] {
+    std::array<unsigned char, 128> c{};
+    for (int i = 0; i < 128; ++i) {
+        const bool letter = (i >= 'a' && i <= 'z') || (i >= 'A' && i <= 'Z');
+        const bool digit = i >= '0' && i <= '9';
+        if (i == ' ' || (i >= 0x09 && i <= 0x0d))
+            c[size_t(i)] |= kBlank;
+        if (letter || digit || i == '_' || i == '#' || i == '@' || i == '$')
+            c[size_t(i)] |= kWordPart;
+    }
+    return c;
+}();
+
+bool blank(QChar c)
+{
+    return c.unicode() < 128 ? (kClasses[c.unicode()] & kBlank) != 0 : c.isSpace();
+}
+
 class Lexer
 {
 public:
@@ -51,12 +73,12 @@ public:
         out.reserve(size_t(m_s.size() / 5 + 8));
         for (;;) {
             skipBlanks();
-            Token t;
+            // Made in its place in the list: a token written here and copied there would be read
+            // back before its bytes have settled.
+            Token &t = out.emplace_back();
             t.pos = here();
-            if (m_i >= m_s.size()) {
-                out.push_back(t);
+            if (m_i >= m_s.size())
                 return;
-            }
             const QChar c = m_s[m_i];
             if ((c == QLatin1Char('N') || c == QLatin1Char('n')) && peek(1) == QLatin1Char('\'')) {
                 advance();
@@ -71,18 +93,12 @@ public:
             } else if (c.isDigit() || (c == QLatin1Char('.') && peek(1).isDigit())) {
                 readLiteral(t, [&] { readNumber(t); });
             } else if (isWordStart(c)) {
-                const qsizetype start = m_i;
-                while (m_i < m_s.size() && isWordPart(m_s[m_i]))
-                    advance();
-                t.kind = Token::Word;
-                t.text = view(start, m_i);
-                setKey(t);
+                readWord(t);
                 if (t.text.startsWith(QLatin1Char('@')))
                     unsupported(QStringLiteral("variable %1").arg(t.text), t.pos);
             } else {
                 readSymbol(t);
             }
-            out.push_back(t);
         }
     }
 
@@ -96,18 +112,32 @@ private:
 
     QStringView view(qsizetype from, qsizetype to) const { return QStringView(m_s).mid(from, to - from); }
 
-    static void setKey(Token &t)
+    // A word, with its key made on the way: its letters in upper case while it is ASCII and
+    // shorter than the key, else none.
+    void readWord(Token &t)
     {
-        if (t.text.size() >= qsizetype(sizeof t.key))
-            return;
-        for (qsizetype i = 0; i < t.text.size(); ++i) {
-            const char16_t c = t.text[i].unicode();
-            if (c >= 0x80) {
-                t.key[0] = 0;
-                return;
+        const char16_t *p = QStringView(m_s).utf16();
+        const qsizetype n = m_s.size(), start = m_i;
+        qsizetype i = start;
+        bool ascii = true;
+        for (; i < n; ++i) {   // no line feed in a word
+            const char16_t c = p[i];
+            if (c < 128) {
+                if (!(kClasses[c] & kWordPart))
+                    break;
+                if (i - start < qsizetype(sizeof t.key))
+                    t.key[i - start] = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : char(c);
+            } else {
+                if (!isWordPart(QChar(c)))
+                    break;
+                ascii = false;
             }
-            t.key[i] = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : char(c);
         }
+        m_i = i;
+        t.kind = Token::Word;
+        t.text = QStringView(p + start, i - start);
+        if (!ascii || i - start >= qsizetype(sizeof t.key))
+            t.key[0] = 0;
     }
 
     // A text or number: numbered, with where it stands.
@@ -133,7 +163,9 @@ private:
     {
         while (m_i < m_s.size()) {
             const QChar c = m_s[m_i];
-            if (c.isSpace()) {
+            if (c == QLatin1Char(' ')) {
+                ++m_i;
+            } else if (blank(c)) {
                 advance();
             } else if (c == QLatin1Char('-') && peek(1) == QLatin1Char('-')) {
                 // A line comment runs to the line feed; the statements are built one line per line feed.

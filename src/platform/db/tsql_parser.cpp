@@ -9,18 +9,67 @@ namespace db::tsql {
 
 using namespace ast;
 
+namespace {
+
+// Blocks of the standard size that freed batches gave back, for the next batches of the thread.
+struct BlockPool
+{
+    Arena::Block *free = nullptr;
+    int count = 0;
+    ~BlockPool();
+};
+
+constexpr int kPooledBlocks = 8;
+thread_local bool t_poolGone = false;   // the thread is ending: blocks are freed, not pooled
+thread_local BlockPool t_pool;
+
+BlockPool::~BlockPool()
+{
+    t_poolGone = true;
+    while (free)
+        ::operator delete(std::exchange(free, free->next));
+}
+
+} // namespace
+
 void *Arena::grow(size_t size, size_t align)
 {
-    const size_t need = size + align;
-    const size_t block = std::max(m_next, need);
-    m_blocks.push_back(std::make_unique_for_overwrite<std::byte[]>(block));
-    if (block == m_next && m_next < 1024 * 1024)
-        m_next *= 2;
-    m_at = m_blocks.back().get();
-    m_end = m_at + block;
-    std::byte *at = m_at + ((align - reinterpret_cast<uintptr_t>(m_at) % align) % align);
+    const size_t need = sizeof(Block) + size + align;
+    Block *block = nullptr;
+    if (need <= kBlockSize && !t_poolGone && t_pool.free) {
+        block = std::exchange(t_pool.free, t_pool.free->next);
+        --t_pool.count;
+    } else {
+        const size_t bytes = std::max(need, kBlockSize);
+        block = static_cast<Block *>(::operator new(bytes));
+        block->size = bytes;
+    }
+    block->next = m_blocks;
+    m_blocks = block;
+    std::byte *const begin = reinterpret_cast<std::byte *>(block + 1);
+    std::byte *const end = reinterpret_cast<std::byte *>(block) + block->size;
+    std::byte *at = begin + ((align - reinterpret_cast<uintptr_t>(begin) % align) % align);
+    // A block of its own for a large request leaves the current block in use.
+    if (block->size > kBlockSize && m_at && size_t(m_end - m_at) > kBlockSize / 4)
+        return at;
     m_at = at + size;
+    m_end = end;
     return at;
+}
+
+void Arena::release()
+{
+    while (m_blocks) {
+        Block *const block = std::exchange(m_blocks, m_blocks->next);
+        if (block->size == kBlockSize && !t_poolGone && t_pool.count < kPooledBlocks) {
+            block->next = t_pool.free;
+            t_pool.free = block;
+            ++t_pool.count;
+        } else {
+            ::operator delete(block);
+        }
+    }
+    m_at = m_end = nullptr;
 }
 
 namespace {
@@ -89,8 +138,8 @@ QStringView knownFunction(const char *key)
     return {};
 }
 
-// Words that end an expression or a name list: never taken as an alias.
-bool isReserved(const Token &t)
+// Whether a word's key is one of the reserved words.
+[[gnu::noinline]] bool reservedKey(const char (&key)[16])
 {
     static const char *const words[] = {
         "ADD", "ALL", "AND", "ANY", "APPLY", "AS", "ASC", "BEGIN", "BETWEEN", "BY", "CASE", "CAST",
@@ -99,31 +148,51 @@ bool isReserved(const Token &t)
         "IF", "IN", "INNER", "INSERT", "INTERSECT", "INTO", "IS", "JOIN", "LEFT", "LIKE", "NOT",
         "NULL", "OFFSET", "ON", "OPTION", "OR", "ORDER", "OUTER", "OVER", "PERCENT", "PIVOT", "RIGHT", "SELECT", "SET", "SOME",
         "THEN", "TOP", "TRUNCATE", "UNION", "UPDATE", "VALUES", "WHEN", "WHERE", "WHILE", "WITH"};
-    // A key's 16 bytes as two numbers, compared as numbers: the words' keys sorted once.
-    using Key = std::pair<uint64_t, uint64_t>;
-    auto keyOf = [](const char *k) {
-        char bytes[16] = {};
-        std::memcpy(bytes, k, std::min(std::strlen(k), sizeof bytes - 1));
-        Key key;
-        std::memcpy(&key.first, bytes, 8);
-        std::memcpy(&key.second, bytes + 8, 8);
-        return key;
+    // The words by their keys' 16 bytes, as two numbers, in a table open to probing.
+    struct Key
+    {
+        uint64_t a = 0, b = 0;
     };
-    static const std::vector<Key> keys = [&] {
-        std::vector<Key> out;
-        for (const char *w : words)
-            out.push_back(keyOf(w));
-        std::sort(out.begin(), out.end());
-        return out;
+    constexpr size_t kSlots = 256;
+    auto slotOf = [](const Key &k) { return size_t(((k.a ^ (k.b * 0x9e3779b97f4a7c15ull)) * 0x9e3779b97f4a7c15ull) >> 56); };
+    struct Table
+    {
+        Key keys[kSlots];
+        bool used[kSlots] = {};
+    };
+    static const Table table = [&] {
+        Table t;
+        for (const char *w : words) {
+            char bytes[16] = {};
+            std::memcpy(bytes, w, std::strlen(w));
+            Key k;
+            std::memcpy(&k.a, bytes, 8);
+            std::memcpy(&k.b, bytes + 8, 8);
+            size_t i = slotOf(k);
+            while (t.used[i])
+                i = (i + 1) % kSlots;
+            t.keys[i] = k;
+            t.used[i] = true;
+        }
+        return t;
     }();
+    Key k;
+    std::memcpy(&k.a, key, 8);
+    std::memcpy(&k.b, key + 8, 8);
+    bool found = false;
+    if (key[0] != 0)
+        for (size_t i = slotOf(k); table.used[i] && !found; i = (i + 1) % kSlots)
+            found = table.keys[i].a == k.a && table.keys[i].b == k.b;
+    return found;
+}
+
+// Words that end an expression or a name list: never taken as an alias. Each token asks once.
+inline bool isReserved(const Token &t)
+{
     if (t.kind != Token::Word)
         return false;
-    if (t.reserved < 0) {
-        Key key;
-        std::memcpy(&key.first, t.key, 8);
-        std::memcpy(&key.second, t.key + 8, 8);
-        t.reserved = t.key[0] != 0 && std::binary_search(keys.begin(), keys.end(), key);
-    }
+    if (t.reserved < 0)
+        t.reserved = reservedKey(t.key);
     return t.reserved == 1;
 }
 
@@ -967,7 +1036,8 @@ private:
             expectSymbol("(");
             e->args = one(expr());
             expect("AS");
-            e->type = typeSpec();
+            e->extra = m_arena.make<ExprExtra>();
+            e->extra->type = typeSpec();
             expectSymbol(")");
             return e;
         }
@@ -975,7 +1045,8 @@ private:
             ++m_i;
             ExprPtr e = node(ExprKind::Cast, t.pos);
             expectSymbol("(");
-            e->type = typeSpec();
+            e->extra = m_arena.make<ExprExtra>();
+            e->extra->type = typeSpec();
             expectSymbol(",");
             e->args = one(expr());
             if (acceptSymbol(",")) {
@@ -1005,21 +1076,44 @@ private:
     {
         const Pos at = cur().pos;
         ExprPtr e = node(ExprKind::Column, at);
-        Gather<QStringView> names;
-        names.add(simpleName());
+        // Most names have one or two parts: they gather here, any beyond three in a list of their own.
+        QStringView first[3];
+        size_t count = 0;
+        std::vector<QStringView> more;
+        auto add = [&](QStringView part) {
+            if (count < std::size(first))
+                first[count] = part;
+            else
+                more.push_back(part);
+            ++count;
+        };
+        auto names = [&] {
+            QStringView *parts = static_cast<QStringView *>(m_arena.allocate(sizeof(QStringView) * count, alignof(QStringView)));
+            for (size_t i = 0; i < count; ++i)
+                parts[i] = i < std::size(first) ? first[i] : more[i - std::size(first)];
+            return List<QStringView>(parts, count);
+        };
+        add(simpleName());
         while (cur().isSymbol(".")) {
             ++m_i;
             if (cur().isSymbol("*")) {
                 ++m_i;
                 e->kind = ExprKind::Star;
-                e->names = names.into(m_arena);
+                e->names = names();
                 return e;
             }
-            names.add(simpleName());
+            add(simpleName());
         }
-        if (names.size() > 3)
-            unsupported(QStringLiteral("column name %1").arg(joined(names)), at);
-        e->names = names.into(m_arena);
+        e->names = names();
+        if (e->names.size() > 3) {
+            QString dotted;
+            for (size_t i = 0; i < e->names.size(); ++i) {
+                if (i)
+                    dotted += QLatin1Char('.');
+                dotted += e->names[i];
+            }
+            unsupported(QStringLiteral("column name %1").arg(dotted), at);
+        }
         if (e->names.size() == 3) {
             if (e->names[0].compare(QLatin1String("dbo"), Qt::CaseInsensitive) != 0)
                 unsupported(QStringLiteral("schema %1").arg(e->names[0]), at);
@@ -1088,15 +1182,16 @@ private:
         m_strings.push_back(std::move(inner.text));
         for (QString &d : inner.decoded)
             m_strings.push_back(std::move(d));
-        e->schema = r.schema;
-        e->object = r.name;
+        e->extra = m_arena.make<ExprExtra>();
+        e->extra->schema = r.schema;
+        e->extra->object = r.name;
         if (acceptSymbol(",")) {
             if (cur().kind != Token::String)
                 unexpected();
             const Token &type = take();
             m_strings.push_back(type.text.trimmed().toString().toUpper());
-            e->objectType = m_strings.back();
-            if (e->objectType != QLatin1String("U") && e->objectType != QLatin1String("V"))
+            e->extra->objectType = m_strings.back();
+            if (e->extra->objectType != QLatin1String("U") && e->extra->objectType != QLatin1String("V"))
                 unsupported(QStringLiteral("OBJECT_ID type '%1'").arg(type.text), type.pos);
         }
         expectSymbol(")");

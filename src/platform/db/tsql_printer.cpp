@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <memory>
+#include <string_view>
 #include <cstdlib>
 #include <functional>
 #include <utility>
@@ -37,18 +40,94 @@ bool textual(SType t)
     return t == SType::Text || t == SType::DateTime;
 }
 
+// A growing text of UTF-8 bytes that a printer writes into, and moves parts of in place.
+class Text
+{
+public:
+    size_t size() const { return m_size; }
+    char *begin() { return m_data.get(); }
+    char *end() { return m_data.get() + m_size; }
+    void clear() { m_size = 0; }
+    std::string str() const { return std::string(m_data.get(), m_size); }
+    std::string substr(size_t from) const { return std::string(m_data.get() + from, m_size - from); }
+    // Drops the bytes from `n` on.
+    void resize(size_t n) { m_size = n; }
+
+    // Room for `n` more bytes at the end: written there, they belong to the text.
+    char *extend(size_t n)
+    {
+        if (m_size + n > m_room)
+            grow(m_size + n);
+        char *at = m_data.get() + m_size;
+        m_size += n;
+        return at;
+    }
+
+    Text &operator+=(char c)
+    {
+        *extend(1) = c;
+        return *this;
+    }
+    template<size_t N>
+    Text &operator+=(const char (&s)[N])
+    {
+        std::memcpy(extend(N - 1), s, N - 1);
+        return *this;
+    }
+    Text &operator+=(std::string_view s)
+    {
+        if (!s.empty())
+            std::memcpy(extend(s.size()), s.data(), s.size());
+        return *this;
+    }
+
+    void insert(size_t at, std::string_view s)
+    {
+        const size_t tail = m_size - at;
+        extend(s.size());
+        std::memmove(m_data.get() + at + s.size(), m_data.get() + at, tail);
+        std::memcpy(m_data.get() + at, s.data(), s.size());
+    }
+
+    void replace(size_t at, size_t n, std::string_view s)
+    {
+        const size_t tail = m_size - at - n;
+        if (s.size() > n)
+            extend(s.size() - n);
+        else
+            m_size -= n - s.size();
+        std::memmove(m_data.get() + at + s.size(), m_data.get() + at + n, tail);
+        std::memcpy(m_data.get() + at, s.data(), s.size());
+    }
+
+private:
+    void grow(size_t need)
+    {
+        const size_t room = std::max(need, m_room * 2 + 1024);
+        std::unique_ptr<char[]> data = std::make_unique_for_overwrite<char[]>(room);
+        if (m_size)
+            std::memcpy(data.get(), m_data.get(), m_size);
+        m_data = std::move(data);
+        m_room = room;
+    }
+
+    std::unique_ptr<char[]> m_data;
+    size_t m_size = 0;
+    size_t m_room = 0;
+};
+
 bool isSurrogate(char16_t c)
 {
     return c >= 0xd800 && c <= 0xdfff;
 }
 
 // Appends `s` in UTF-8, each `quote` in it doubled (none when quote is 0).
-void appendUtf8(std::string &out, QStringView s, char quote = 0)
+void appendUtf8(Text &out, QStringView s, char quote = 0)
 {
     const qsizetype n = s.size();
     const size_t start = out.size();
-    out.resize(start + size_t(n) * 3);   // the most a UTF-16 unit takes, a quote doubled too
-    char *d = out.data() + start;
+    char *const first = out.extend(size_t(n) * 3);   // the most a UTF-16 unit takes, a quote doubled too
+    char *d = first;
     const char16_t *p = s.utf16();
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = p[i];
@@ -72,7 +151,7 @@ void appendUtf8(std::string &out, QStringView s, char quote = 0)
             ++i;
         } else {
             // A surrogate without its other half: the rest as Qt's converter writes it.
-            out.resize(size_t(d - out.data()));
+            out.resize(start + size_t(d - first));
             QString rest = s.mid(i).toString();
             if (quote)
                 rest.replace(QLatin1Char(quote), QString(2, QLatin1Char(quote)));
@@ -80,11 +159,11 @@ void appendUtf8(std::string &out, QStringView s, char quote = 0)
             return;
         }
     }
-    out.resize(size_t(d - out.data()));
+    out.resize(start + size_t(d - first));
 }
 
 // `s` between quote characters, each quote in it doubled, in UTF-8.
-void appendQuoted(std::string &out, QStringView s, char quote)
+void appendQuoted(Text &out, QStringView s, char quote)
 {
     out += quote;
     appendUtf8(out, s, quote);
@@ -93,9 +172,9 @@ void appendQuoted(std::string &out, QStringView s, char quote)
 
 std::string name(QStringView n)
 {
-    std::string out;
+    Text out;
     appendQuoted(out, n, '"');
-    return out;
+    return out.str();
 }
 
 bool same(QStringView a, QStringView b)
@@ -104,9 +183,9 @@ bool same(QStringView a, QStringView b)
 }
 
 // The text the printer writes into, kept from one statement to the next with its room.
-std::string &printBuffer()
+Text &printBuffer()
 {
-    thread_local std::string buffer;
+    thread_local Text buffer;
     return buffer;
 }
 
@@ -124,16 +203,16 @@ public:
         switch (s.kind) {
         case Statement::Query:
             select(*s.select);
-            return m_out;
+            return m_out.str();
         case Statement::Insert:
             insert(s);
-            return m_out;
+            return m_out.str();
         case Statement::Update:
             update(s);
-            return m_out;
+            return m_out.str();
         case Statement::Delete:
             remove(s);
-            return m_out;
+            return m_out.str();
         case Statement::If:
             break;
         }
@@ -146,7 +225,7 @@ public:
         m_out += "SELECT CASE WHEN ";
         expr(e);
         m_out += " THEN 1 ELSE 0 END";
-        return m_out;
+        return m_out.str();
     }
 
 private:
@@ -159,7 +238,7 @@ private:
     };
     std::vector<Scope> m_scopes;
     const Statement *m_storeInto = nullptr;   // INSERT ... SELECT whose next query's values are stored
-    std::string &m_out;
+    Text &m_out;
 
     struct ScopeGuard
     {
@@ -621,8 +700,8 @@ private:
                 return false;
         }
         if (!same(a.text, b.text) || a.hasBase != b.hasBase || a.hasElse != b.hasElse || a.style != b.style
-            || a.type.kind != b.type.kind || a.type.length != b.type.length || a.type.precision != b.type.precision
-            || a.type.scale != b.type.scale || a.names.size() != b.names.size())
+            || a.type().kind != b.type().kind || a.type().length != b.type().length
+            || a.type().precision != b.type().precision || a.type().scale != b.type().scale || a.names.size() != b.names.size())
             return false;
         for (size_t i = 0; i < a.names.size(); ++i)
             if (!same(a.names[i], b.names[i]))
@@ -771,9 +850,23 @@ private:
 
     // --- expressions ------------------------------------------------------------------------
     //
-    // Each expression appends its SQL to the printer's text. Where the parts of an expression
-    // are printed in another order than they are written (the right side of AND first, so a
-    // refusal in it is the one reported), they are moved into place once printed.
+    // Each expression appends its SQL to the printer's text, its parts in the order they are
+    // written, and moves or wraps them in place where the translation needs it.
+
+    // Prints `first`; when it is refused, what `later` refuses is reported in its place: where
+    // two parts of an expression are refused, the refusal named is the one of the part the
+    // translator has always looked at first (the right side of AND and OR, the result of a
+    // CASE branch before its condition, the query of an IN before the value).
+    template<typename First, typename Later>
+    static void laterFirst(First &&first, Later &&later)
+    {
+        try {
+            first();
+        } catch (...) {
+            later();
+            throw;
+        }
+    }
 
     Out expr(const Expr &e)
     {
@@ -845,37 +938,28 @@ private:
             m_out += "))";
             return {at, SType::Number};
         }
-        case ExprKind::InSelect: {
-            // The query first, then the value tested.
+        case ExprKind::InSelect:
             m_out += '(';
-            const size_t query = m_out.size();
+            laterFirst([&] { collated(*e.args[0]); }, [&] { select(*e.sub); });
+            m_out += e.negated ? " NOT IN (" : " IN (";
             select(*e.sub);
-            const size_t value = m_out.size();
-            collated(*e.args[0]);
-            const size_t valueSize = m_out.size() - value;
-            swapRuns(query, value);
-            m_out.insert(query + valueSize, e.negated ? " NOT IN (" : " IN (");
             m_out += "))";
             return {at, SType::Number};
-        }
         case ExprKind::Between: {
-            // Printed from the upper bound to the value tested, then put in order.
-            const size_t high = m_out.size();
-            expr(*e.args[2]);
-            againstColumn(*e.args[0], *e.args[2], high);
-            const size_t low = m_out.size();
-            expr(*e.args[1]);
-            againstColumn(*e.args[0], *e.args[1], low);
-            const size_t value = m_out.size();
-            collated(*e.args[0]);
-            const std::string printed = cut(at);
-            const std::string_view p(printed);
+            auto bound = [&](size_t i) {
+                const size_t from = m_out.size();
+                expr(*e.args[i]);
+                againstColumn(*e.args[0], *e.args[i], from);
+            };
             m_out += '(';
-            m_out += p.substr(value - at);
+            laterFirst([&] { collated(*e.args[0]); }, [&] {
+                bound(2);
+                bound(1);
+            });
             m_out += e.negated ? " NOT BETWEEN " : " BETWEEN ";
-            m_out += p.substr(low - at, value - low);
+            laterFirst([&] { bound(1); }, [&] { bound(2); });
             m_out += " AND ";
-            m_out += p.substr(0, low - at);
+            bound(2);
             m_out += ')';
             return {at, SType::Number};
         }
@@ -890,19 +974,13 @@ private:
             m_out += ')';
             return {at, SType::Number};
         case ExprKind::And:
-        case ExprKind::Or: {
-            // The right side first, then the left; then the left goes before it.
+        case ExprKind::Or:
             m_out += '(';
-            const size_t right = m_out.size();
+            laterFirst([&] { expr(*e.args[0]); }, [&] { expr(*e.args[1]); });
+            m_out += e.kind == ExprKind::And ? " AND " : " OR ";
             expr(*e.args[1]);
-            const size_t left = m_out.size();
-            expr(*e.args[0]);
-            const size_t leftSize = m_out.size() - left;
-            swapRuns(right, left);
-            m_out.insert(right + leftSize, e.kind == ExprKind::And ? " AND " : " OR ");
             m_out += ')';
             return {at, SType::Number};
-        }
         case ExprKind::Exists:
             m_out += "EXISTS (";
             select(*e.sub);
@@ -919,16 +997,17 @@ private:
             return cast(e);
         case ExprKind::ObjectId: {
             m_out += "(SELECT 1 FROM ";
-            if (e.schema.isEmpty())
+            const ExprExtra &object = *e.extra;
+            if (object.schema.isEmpty())
                 m_out += "main";
             else
-                appendUtf8(m_out, e.schema);
+                appendUtf8(m_out, object.schema);
             m_out += ".sqlite_master WHERE type IN ";
-            m_out += e.objectType == QLatin1String("U")   ? "('table')"
-                     : e.objectType == QLatin1String("V") ? "('view')"
+            m_out += object.objectType == QLatin1String("U")   ? "('table')"
+                     : object.objectType == QLatin1String("V") ? "('view')"
                                                           : "('table', 'view')";
             m_out += " AND name = ";
-            putText(e.object);
+            putText(object.object);
             m_out += " COLLATE NOCASE)";
             return {at, SType::Number};
         }
@@ -978,7 +1057,7 @@ private:
                     m_out.replace(r.at - 1, 1, " || ");
                 } else {
                     m_out.insert(r.at, " || ");
-                    m_out.insert(at, 1, '(');
+                    m_out.insert(at, "(");
                 }
                 m_out += ')';
                 return {at, SType::Text, false, -1};
@@ -1084,10 +1163,10 @@ private:
         return {at, SType::Number};
     }
 
-    // The branches of the CASE expressions being printed (a CASE inside a branch stacks above).
+    // The results of the CASE expressions being printed (a CASE inside a branch stacks above).
     struct Branch
     {
-        size_t then, when, end;   // where each is printed: its result first, then its condition
+        size_t at, end;
         SType type;
     };
     std::vector<Branch> m_branches;
@@ -1102,50 +1181,35 @@ private:
             collated(*e.args[i++]);
         }
         const size_t base = m_branches.size();
-        const size_t branchesAt = m_out.size();
+        auto result = [&](const Expr &r) {
+            const Out o = expr(r);
+            m_branches.push_back({o.at, m_out.size(), o.type});
+        };
         const size_t pairsEnd = e.args.size() - (e.hasElse ? 1 : 0);
         for (; i + 1 < pairsEnd; i += 2) {
-            const Out then = expr(*e.args[i + 1]);
-            const size_t when = m_out.size();
-            expr(*e.args[i]);
-            m_branches.push_back({then.at, when, m_out.size(), then.type});
-        }
-        Out otherwise;
-        if (e.hasElse)
-            otherwise = expr(*e.args.back());
-        const size_t otherwiseEnd = m_out.size();
-        // The result takes the type of highest precedence: a number branch turns text branches into numbers.
-        bool anyNumber = false, anyText = false, allText = true;
-        auto note = [&](SType t) {
-            anyNumber = anyNumber || t == SType::Number;
-            anyText = anyText || textual(t);
-            allText = allText && (t == SType::Text || t == SType::Null);
-        };
-        for (size_t b = base; b < m_branches.size(); ++b)
-            note(m_branches[b].type);
-        if (e.hasElse)
-            note(otherwise.type);
-        const std::string printed = cut(branchesAt);
-        const std::string_view p(printed);
-        auto result = [&](SType type, size_t from, size_t to) {
-            const bool number = anyNumber && textual(type);
-            if (number)
-                m_out += "tsql_num(";
-            m_out += p.substr(from - branchesAt, to - from);
-            if (number)
-                m_out += ')';
-        };
-        for (size_t b = base; b < m_branches.size(); ++b) {
-            const Branch &br = m_branches[b];
             m_out += " WHEN ";
-            m_out += p.substr(br.when - branchesAt, br.end - br.when);
+            laterFirst([&] { expr(*e.args[i]); }, [&] { expr(*e.args[i + 1]); });
             m_out += " THEN ";
-            result(br.type, br.then, br.when);
+            result(*e.args[i + 1]);
         }
         if (e.hasElse) {
             m_out += " ELSE ";
-            result(otherwise.type, otherwise.at, otherwiseEnd);
+            result(*e.args.back());
         }
+        // The result takes the type of highest precedence: a number branch turns text branches into numbers.
+        bool anyNumber = false, anyText = false, allText = true;
+        for (size_t b = base; b < m_branches.size(); ++b) {
+            const SType t = m_branches[b].type;
+            anyNumber = anyNumber || t == SType::Number;
+            anyText = anyText || textual(t);
+            allText = allText && (t == SType::Text || t == SType::Null);
+        }
+        if (anyNumber)
+            for (size_t b = m_branches.size(); b-- > base;)   // the last first: the places before stay
+                if (textual(m_branches[b].type)) {
+                    m_out.insert(m_branches[b].end, ")");
+                    m_out.insert(m_branches[b].at, "tsql_num(");
+                }
         m_out += " END";
         m_branches.resize(base);
         const SType type = anyNumber ? SType::Number : (anyText && allText) ? SType::Text : SType::Unknown;
@@ -1155,7 +1219,7 @@ private:
     Out cast(const Expr &e)
     {
         const Out v = expr(*e.args[0]);
-        const TypeSpec &t = e.type;
+        const TypeSpec &t = e.type();
         if (e.style >= 0 && !isDateStyle(e.style))
             unsupported(QStringLiteral("CONVERT style %1").arg(e.style), e.pos);
         switch (t.kind) {

@@ -70,6 +70,13 @@ TEST(DialectText, QuotedNamesAndTextsComeOutAsWritten)
         {"SELECT 'it''s", "refused: Unclosed quotation mark after the character string 'it's'. (line 1, column 8)"},
         {"SELECT [a]]b", "refused: Unclosed quotation mark after the name 'a]b'. (line 1, column 8)"},
         {"SELECT \"c\"\"d", "refused: Unclosed quotation mark after the name 'c\"d'. (line 1, column 8)"},
+        // Of two refusals in one expression, the one named is always the same: the right side
+        // of AND, a CASE branch's result, the upper bound, the query of IN; else the first.
+        {"SELECT a FROM t WHERE x(1) = 1 AND y(1) = 1", "refused: Unsupported construct function Y at line 1, column 36"},
+        {"SELECT CASE WHEN x(1) = 1 THEN y(1) END", "refused: Unsupported construct function Y at line 1, column 32"},
+        {"SELECT a FROM t WHERE x(1) BETWEEN y(1) AND z(1)", "refused: Unsupported construct function Z at line 1, column 45"},
+        {"SELECT a FROM t WHERE x(1) IN (SELECT y(1))", "refused: Unsupported construct function Y at line 1, column 39"},
+        {"SELECT x(1) + y(1), CASE WHEN 1 = 1 THEN 1 ELSE z(1) END", "refused: Unsupported construct function X at line 1, column 8"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.sql);
