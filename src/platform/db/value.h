@@ -34,7 +34,8 @@ public:
     bool isNumber() const { return m_type == Type::Integer || m_type == Type::Decimal || m_type == Type::Double; }
 
     // A text, a floating and a whole number are read here; the other conversions in converted*.
-    QString toString() const { return m_type == Type::Text ? m_text : convertedString(); }    // "" for Null and Empty
+    QString toString() const & { return m_type == Type::Text ? m_text : convertedString(); }    // "" for Null and Empty
+    QString toString() && { return m_type == Type::Text ? std::move(m_text) : convertedString(); }
     double toDouble() const    // 0 for Null, Empty and text that is not a number
     {
         return m_type == Type::Double ? m_double : m_type == Type::Integer ? double(m_int) : convertedDouble();
