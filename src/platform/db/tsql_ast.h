@@ -338,6 +338,7 @@ struct Parsed
 };
 
 Parsed parse(const QString &sql);
-Parsed parse(Tokens tokens);
+// The tokens' text and decoded texts go into the batch; their list stays with the caller.
+Parsed parse(Tokens &&tokens);
 
 } // namespace db::tsql

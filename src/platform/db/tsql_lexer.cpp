@@ -42,7 +42,7 @@ QString Token::display() const
 namespace {
 
 // Classes of the ASCII characters for the lexer's loops; other characters ask QChar.
-enum : unsigned char { kBlank = 1, kWordPart = 2 };
+enum : unsigned char { kBlank = 1, kWordPart = 2, kSymbol = 4 };
 
 constexpr std::array<unsigned char, 128> kClasses = [] {
     std::array<unsigned char, 128> c{};
@@ -53,6 +53,8 @@ constexpr std::array<unsigned char, 128> kClasses = [] {
             c[size_t(i)] |= kBlank;
         if (letter || digit || i == '_' || i == '#' || i == '@' || i == '$')
             c[size_t(i)] |= kWordPart;
+        if (std::string_view("=<>+-*/%(),.;&|^~").find(char(i)) != std::string_view::npos)
+            c[size_t(i)] |= kSymbol;
     }
     return c;
 }();
@@ -268,26 +270,25 @@ private:
             syntaxError(QStringLiteral("Incorrect syntax near '%1'.").arg(t.text.toString() + m_s[m_i]), t.pos);
     }
 
+    // "<>", "!=", "<=", ">=", "!<", "!>" or one of "=<>+-*/%(),.;&|^~".
     void readSymbol(Token &t)
     {
-        static const char *const twoChar[] = {"<>", "!=", "<=", ">=", "!<", "!>"};
         t.kind = Token::Symbol;
-        for (const char *s : twoChar) {
-            if (m_s[m_i] == QLatin1Char(s[0]) && peek(1) == QLatin1Char(s[1])) {
-                t.text = view(m_i, m_i + 2);
-                std::memcpy(t.key, s, 3);
-                advance();
-                advance();
-                return;
-            }
+        const char16_t c = m_s[m_i].unicode(), n = peek(1).unicode();
+        const bool two = ((c == '<' || c == '!') && (n == '>' || n == '<' || n == '=') && !(c == '<' && n == '<'))
+                         || (c == '>' && n == '=');
+        if (two) {
+            t.text = view(m_i, m_i + 2);
+            t.key[0] = char(c);
+            t.key[1] = char(n);
+            m_i += 2;   // no line feed in a symbol
+            return;
         }
-        static constexpr std::string_view oneChar = "=<>+-*/%(),.;&|^~";
-        const char16_t c = m_s[m_i].unicode();
-        if (c >= 0x80 || oneChar.find(char(c)) == std::string_view::npos)
+        if (c >= 0x80 || !(kClasses[c] & kSymbol))
             unsupported(QStringLiteral("character '%1'").arg(m_s[m_i]), t.pos);
         t.text = view(m_i, m_i + 1);
-        t.key[0] = char(m_s[m_i].unicode());
-        advance();
+        t.key[0] = char(c);
+        ++m_i;
     }
 
     const QString &m_s;

@@ -1243,7 +1243,7 @@ Parsed parse(const QString &sql)
     return out;
 }
 
-Parsed parse(Tokens tokens)
+Parsed parse(Tokens &&tokens)
 {
     Parsed out;
     out.text = std::move(tokens.text);
