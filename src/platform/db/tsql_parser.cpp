@@ -426,7 +426,6 @@ private:
 
     // --- names ------------------------------------------------------------------------------
 
-    static bool sameName(QStringView a, QStringView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
     QStringView simpleName()
     {
