@@ -98,7 +98,7 @@ void frm_MSG_003::Command14_Click()
             gGlbl_SqlBatch.last() = sql::continueOrderStatus(numbered.seq);
             gGlbl_SqlBatch.append(QString());
         },
-        kName);
+        kName, status);
     if (started.outcome != StartOutcome::Started) {
         const QString text = startMessage(started);
         if (!text.isEmpty())

@@ -14,7 +14,7 @@ constexpr int kAttempts = 3;
 } // namespace
 
 StartResult startRecord(sql::NewRecord r, const std::function<void(const sql::NewRecord &)> &appendStatements,
-                        const QString &location)
+                        const QString &location, const QString &statusBefore)
 {
     StartResult result;
     const std::optional<QString> day = recordNumberDay(r.jisiDate);
@@ -55,7 +55,7 @@ StartResult startRecord(sql::NewRecord r, const std::function<void(const sql::Ne
         // list, another terminal) or another terminal took the number: then draw again.
         gGlbl_Sql = sql::orderStatus(r.seq);
         const QString status = ModDB::gfGetValue(gGlbl_Sql, gGlbl_Conn, QString()).toString();
-        if (status == QStringLiteral("2") || status == QStringLiteral("3")) {
+        if (status == QStringLiteral("2") || (status == QStringLiteral("3") && statusBefore != status)) {
             result.outcome = StartOutcome::AlreadyStarted;
             result.status = status;
             return result;

@@ -33,9 +33,11 @@ struct StartResult
 // its insert and the order's status change to gGlbl_SqlBatch (reset to one empty slot before; each
 // statement into the last slot, which then grows by one) and runs them; `location` goes into the
 // log. When another terminal took the drawn number in between, the number is drawn again (a few
-// times).
+// times). `statusBefore` is the order's end_yn as read before the start: a failed run that finds
+// the order still in that state was not refused by a start or end of another terminal (the
+// continue dialog starts finished orders as well).
 StartResult startRecord(sql::NewRecord r, const std::function<void(const sql::NewRecord &)> &appendStatements,
-                        const QString &location);
+                        const QString &location, const QString &statusBefore = QString());
 
 // The message the operator sees for an outcome other than Started; "" where the failure has been
 // shown already or needs its own box.

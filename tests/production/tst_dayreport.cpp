@@ -686,4 +686,31 @@ TEST_F(DayReport, TheContinueDialogStartsAFurtherRecordOfAnOrderThatIsNotRunning
     EXPECT_EQ(records(), 1);
 }
 
+// A finished order is what the continue dialog starts again: a save that fails is reported as
+// the failure, not as a refusal of a finished order.
+TEST_F(DayReport, AContinueOfAFinishedOrderThatFailsReportsTheFailure)
+{
+    boxesExpected = true;
+    order(QStringLiteral("001"), today.addDays(-1), QStringLiteral("3"));
+    frm_MSG_003 &dlg = forms::screen<frm_MSG_003>();
+    for (int failing : {3, 4}) {   // the record's insert, the order's status change
+        boxes.clear();
+        dlg.view().lblseq->setCaption(QStringLiteral("20240314001001"));
+        whenModal([&dlg, failing](QWidget *m) {
+            db::FaultInjection::clear();
+            db::FaultInjection::failCommand(failing);
+            dlg.Command14_Click();
+            db::FaultInjection::clear();
+            EXPECT_TRUE(m->isVisible()) << failing;
+            dlg.Command1_Click();
+        });
+        dlg.showModal();
+        EXPECT_TRUE(msgs.texts.isEmpty()) << failing << ": " << msgs.texts.join(u'|').toStdString();
+        ASSERT_FALSE(boxes.boxes().isEmpty()) << failing;
+        EXPECT_EQ(boxes.last().text, QStringLiteral("저장실패")) << failing;
+    }
+    EXPECT_EQ(records(), 0);
+    EXPECT_EQ(status(QStringLiteral("20240314001001")), QStringLiteral("3"));
+}
+
 } // namespace

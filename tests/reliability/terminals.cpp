@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -78,7 +79,8 @@ QProcess *startIn(const QString &folder, const Terminal &t)
     return p;
 }
 
-Outcome finish(QProcess *p)
+// `read`: what the terminal printed and was read before.
+Outcome finish(QProcess *p, const QByteArray &read = {})
 {
     Outcome r;
     if (!p->waitForFinished(120000)) {
@@ -86,7 +88,7 @@ Outcome finish(QProcess *p)
         p->waitForFinished(5000);
     }
     r.status = p->exitStatus() == QProcess::NormalExit ? p->exitCode() : -1;
-    r.lines = QString::fromUtf8(p->readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    r.lines = QString::fromUtf8(read + p->readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     r.err = QString::fromUtf8(p->readAllStandardError());
     delete p;
     return r;
@@ -209,8 +211,26 @@ QList<Outcome> runAll(const Plant &plant, const QList<Terminal> &terminals)
 
 Running::Running(const Plant &plant, const QList<Terminal> &terminals)
 {
-    for (const Terminal &t : terminals)
+    for (const Terminal &t : terminals) {
         m_processes << start(plant, t);
+        m_read << QByteArray();
+    }
+}
+
+bool Running::waitForLine(int index, const QString &line, int ms)
+{
+    QProcess *p = m_processes.value(index);
+    if (!p)
+        return false;
+    QElapsedTimer clock;
+    clock.start();
+    const QByteArray wanted = line.toUtf8() + '\n';
+    while (!m_read[index].startsWith(wanted) && !m_read[index].contains('\n' + wanted)) {
+        if (clock.elapsed() > ms || (!p->waitForReadyRead(100) && p->state() == QProcess::NotRunning))
+            return false;
+        m_read[index] += p->readAllStandardOutput();
+    }
+    return true;
 }
 
 Running::~Running()
@@ -221,17 +241,28 @@ Running::~Running()
 QList<Outcome> Running::wait()
 {
     QList<Outcome> out;
-    for (QProcess *p : std::as_const(m_processes))
-        out << finish(p);
+    for (int i = 0; i < m_processes.size(); ++i)
+        out << finish(m_processes[i], m_read[i]);
     m_processes.clear();
+    m_read.clear();
     return out;
 }
 
 WriteLock::WriteLock(const Plant &plant)
 {
-    if (sqlite3_open(plant.database().toUtf8().constData(), &m_db) != SQLITE_OK
+    if (sqlite3_open(plant.database().toUtf8().constData(), &m_db) != SQLITE_OK || sqlite3_busy_timeout(m_db, 30000) != SQLITE_OK
         || sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
         throw std::runtime_error("cannot take the write lock");
+    db::tsql::install(m_db);
+}
+
+void WriteLock::exec(const QString &sql)
+{
+    char *err = nullptr;
+    if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+        ADD_FAILURE() << "write under the lock failed: " << (err ? err : "") << "\n" << sql.toStdString();
+        sqlite3_free(err);
+    }
 }
 
 WriteLock::~WriteLock()

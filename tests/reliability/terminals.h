@@ -77,9 +77,12 @@ public:
     Running(const Plant &plant, const QList<Terminal> &terminals);
     ~Running();
     QList<Outcome> wait();
+    // Waits until terminal `index` has printed `line` (at most `ms`); false when it did not.
+    bool waitForLine(int index, const QString &line, int ms = 60000);
 
 private:
     QList<QProcess *> m_processes;
+    QList<QByteArray> m_read;   // what each printed before wait()
 };
 
 // The write lock of a plant's database, held by another program until released.
@@ -89,6 +92,8 @@ public:
     explicit WriteLock(const Plant &plant);
     ~WriteLock();
     void release();
+    // Writes inside the held transaction, as the holder's own save (SQLite's dialect).
+    void exec(const QString &sql);
 
 private:
     sqlite3 *m_db = nullptr;

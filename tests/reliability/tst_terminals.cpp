@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
 #include <optional>
 
 using namespace reliability;
@@ -69,6 +70,9 @@ struct Plan
     int deleteRow = 0;     // a not-started row this terminal deletes first (0: none)
     Finish finish = Finish::End;
     int good = 0;
+    int defectRow = 1;     // the defect code (row of the defect dialog) entered, first 1 then `bad`
+    int bad = 0;
+    int minutes = 0;       // downtime of the machine's first downtime code
 };
 
 QString scriptOf(const Plan &p)
@@ -93,7 +97,15 @@ QString scriptOf(const Plan &p)
                         "show frm_S_dayReport.lblseq\n"
                         "show frm_S_dayReport.lblOp_seq_sub\n")
              .arg(p.startRow);
-    s += kMarker;   // step 3: the end or the cancel (only the terminal that started runs it)
+    s += kMarker;   // step 3: defects entered, then corrected, and downtime minutes
+    s += QStringLiteral("keypad 1\ntouch frm_S_dayReport.lblBad_Cnt\ntouch frm_S_badqty.ss %1 7\ntouch frm_S_badqty.cmdSave\n"
+                        "keypad %2\ntouch frm_S_dayReport.lblBad_Cnt\ntouch frm_S_badqty.ss %1 7\ntouch frm_S_badqty.cmdSave\n"
+                        "show frm_S_dayReport.lblBad_Cnt\n"
+                        "keypad %3\ntouch frm_S_dayReport.btnBigadong\ntouch frm_S_bigadong2.ss 1 6\ntouch frm_S_bigadong2.cmdSave\n")
+             .arg(p.defectRow)
+             .arg(p.bad)
+             .arg(p.minutes);
+    s += kMarker;   // step 4: the end or the cancel (only the terminal that started runs it)
     if (p.finish == Finish::End) {
         s += QStringLiteral("keypad %1\n"
                             "touch frm_S_dayReport.lblOk_Cnt\n"
@@ -145,6 +157,7 @@ TEST(Terminals, EightAtOnceStartEndAndCancelOrdersOfOneDate)
 
     int registered = 2 * 4, deleted = 0;
     QMap<QString, int> endedGood;   // record key -> good count reported saved
+    QMap<QString, Plan> entered;    // record key -> the plan whose defects and downtime were entered and ended
     int cancelled = 0;
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE(round);
@@ -168,6 +181,9 @@ TEST(Terminals, EightAtOnceStartEndAndCancelOrdersOfOneDate)
             }
             p.finish = (t / 2 + round) % 2 == 0 ? Finish::End : Finish::Cancel;
             p.good = 10 + t + round;
+            p.defectRow = 1 + (t + round) % 3;
+            p.bad = 2 + t % 3;
+            p.minutes = 5 + t + round;
             plans << p;
         }
         QList<Terminal> ts;
@@ -212,16 +228,30 @@ TEST(Terminals, EightAtOnceStartEndAndCancelOrdersOfOneDate)
             EXPECT_EQ(o.status, 0) << why;
             EXPECT_TRUE(record.startsWith(today)) << why;
             startedBy[seq] << QString::number(t);
+            // the defects (entered and corrected) and the downtime: no failure shown, the
+            // running screen's defect count the corrected entry's
+            figures().operations += 3;
+            const QStringList entries = o.step(3);
+            const bool failed = std::any_of(entries.begin(), entries.end(), [](const QString &l) {
+                return l.startsWith(QLatin1String("MSG Report_NORVA:")) || l.contains(QStringLiteral("실패"));
+            });
+            const bool badShown = entries.contains(QStringLiteral("frm_S_dayReport.lblBad_Cnt=%1").arg(plans[t].bad));
+            EXPECT_FALSE(failed) << why;
+            EXPECT_TRUE(badShown) << why;
+            figures().operationsSaved += failed ? 0 : 3;
+            figures().operationsFailed += failed ? 3 : 0;
             // the end or the cancel
             ++figures().operations;
-            const QStringList fin = o.step(3);
+            const QStringList fin = o.step(4);
             if (plans[t].finish == Finish::End) {
                 const bool saved = fin.contains(kSaved);
                 EXPECT_TRUE(saved) << why;
                 figures().operationsSaved += saved;
                 figures().operationsFailed += !saved;
-                if (saved)
+                if (saved) {
                     endedGood[record] = plans[t].good;
+                    entered[record] = plans[t];
+                }
             } else {
                 const bool saved = fin.contains(QStringLiteral("MSG frm_MSG_001: 작업취소가 완료되었습니다. -> Command14"));
                 EXPECT_TRUE(saved) << why;
@@ -267,6 +297,27 @@ TEST(Terminals, EightAtOnceStartEndAndCancelOrdersOfOneDate)
         EXPECT_EQ(row, QStringLiteral("%1|3").arg(it.value())) << it.key().toStdString();
         figures().lost += row != QStringLiteral("%1|3").arg(it.value());
     }
+    // Every defect and downtime entry reported saved is there once, its last value, and the
+    // record's defect total is its entries' sum; a record taken back took its entries with it.
+    for (auto it = entered.begin(); it != entered.end(); ++it) {
+        const QString key = it.key();
+        const Plan &p = it.value();
+        const QString defects = plant.value(QStringLiteral("SELECT count(*), sum(Bad_Qty), (SELECT Bad_Qty FROM P_SANGSAN_MASTER WHERE op_seq_sub = '%1')"
+                                                           " FROM P_BADQTY WHERE op_seq_sub = '%1'").arg(key));
+        const QString downtime = plant.value(QStringLiteral("SELECT count(*), sum(Min) FROM P_BIGADONG WHERE op_seq_sub = '%1'").arg(key));
+        EXPECT_EQ(defects, QStringLiteral("1|%1|%1").arg(p.bad)) << key.toStdString();
+        EXPECT_EQ(downtime, QStringLiteral("1|%1").arg(p.minutes)) << key.toStdString();
+        figures().lost += (defects != QStringLiteral("1|%1|%1").arg(p.bad)) + (downtime != QStringLiteral("1|%1").arg(p.minutes));
+    }
+    for (const char *table : {"P_BADQTY", "P_BIGADONG"})
+        EXPECT_EQ(plant.rows(QStringLiteral("SELECT e.op_seq_sub FROM %1 e WHERE e.EquipMent_Code LIKE 'T_' AND NOT EXISTS"
+                                            " (SELECT 1 FROM P_SANGSAN_MASTER s WHERE s.op_seq_sub = e.op_seq_sub)")
+                                 .arg(QString::fromLatin1(table))),
+                  QStringList())
+            << table;
+    EXPECT_EQ(plant.value(QStringLiteral("SELECT sum(Bad_Qty) FROM P_SANGSAN_MASTER WHERE equipment_code LIKE 'T_'")),
+              plant.value(QStringLiteral("SELECT sum(Bad_Qty) FROM P_BADQTY WHERE EquipMent_Code LIKE 'T_'")));
+
     // Each order of the test machines has a record exactly when it was started and not taken back.
     EXPECT_EQ(plant.rows(QStringLiteral("SELECT j.seq, j.end_yn, count(s.op_seq_sub) FROM B_JAKUPJISI_MASTER j"
                                         " LEFT JOIN P_SANGSAN_MASTER s ON s.seq = j.seq WHERE j.equipment_code LIKE 'T_'"
@@ -394,4 +445,43 @@ TEST(Terminals, TwoOrdersStartedOnOneMachineAtOnceRunOneOfThem)
     EXPECT_EQ(started, 1) << out[0].text().toStdString() << out[1].text().toStdString();
     EXPECT_EQ(plant.rows(QStringLiteral("SELECT seq FROM B_JAKUPJISI_MASTER WHERE equipment_code = 'T1' AND end_yn = '2'")).size(), 1);
     EXPECT_EQ(plant.value(QStringLiteral("SELECT count(*) FROM P_SANGSAN_MASTER WHERE equipment_code = 'T1'")), QStringLiteral("1"));
+}
+
+// A further record of an ended order (the continue-input question), numbered while another
+// terminal holds the write lock and commits a record of the same number: the continue finds the
+// number taken, draws again and starts; a taken number is no refusal of a finished order.
+TEST(Terminals, AContinuedOrderThatMeetsATakenRecordNumberDrawsAgain)
+{
+    Plant plant;
+    const Outcome ended = runOne(plant, Terminal{machineAddress(kFaultMachine), QStringLiteral("nv001"),
+                                                 openList() + QStringLiteral("touch frm_S_jakupjisi_list.ss 1 1\ntouch frm_S_jakupjisi_list.btnStart\n"
+                                                                             "keypad 5\ntouch frm_S_dayReport.lblOk_Cnt\ntouch frm_S_dayReport.btnEnd\n")});
+    ASSERT_TRUE(ended.has(kSaved)) << ended.text().toStdString();
+    const QString seq = plant.value(QStringLiteral("SELECT seq FROM B_JAKUPJISI_MASTER WHERE equipment_code = 'F1'"));
+    const QString day = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+    const QString taken = QString::number(plant.value(QStringLiteral("SELECT max(Op_Seq) FROM P_SANGSAN_MASTER WHERE Op_Seq LIKE '%1%'").arg(day))
+                                              .toLongLong() + 1);
+    // the dialog opens before the lock; its touch comes while the lock is held
+    Running running(plant, {Terminal{machineAddress(kFaultMachine), QStringLiteral("nv002"),
+                                     QStringLiteral("open frm_MSG_003\nset frm_MSG_003.lblseq %1\nshow frm_MSG_003.lblseq\nwait 1000\n"
+                                                    "touch frm_MSG_003.Command14\nshow frm_S_dayReport.lblOp_seq_sub\n")
+                                         .arg(seq)}});
+    ASSERT_TRUE(running.waitForLine(0, QStringLiteral("frm_MSG_003.lblseq=") + seq));
+    {
+        WriteLock lock(plant);
+        lock.exec(QStringLiteral("INSERT INTO P_SANGSAN_MASTER (Prod_no, Seq, Op_Seq, Op_Seq_sub, Equipment_Code, Sdate)"
+                                 " VALUES ('X', 'X', '%1', '%2', 'T1', '%3')")
+                      .arg(taken, taken + QStringLiteral("001"), QDate::currentDate().toString(Qt::ISODate)));
+        QThread::msleep(3000);   // the continue has drawn that number and waits to write
+    }
+    const Outcome o = running.wait().value(0);
+    ++figures().operations;
+    const QString key = shown(o.lines, QStringLiteral("lblOp_seq_sub"));
+    figures().operationsSaved += !key.isEmpty();
+    figures().operationsFailed += key.isEmpty();
+    EXPECT_EQ(o.status, 0) << o.text().toStdString();
+    EXPECT_EQ(key, QString::number(taken.toLongLong() + 1) + QStringLiteral("001")) << o.text().toStdString();
+    EXPECT_EQ(plant.value(QStringLiteral("SELECT end_yn, count(*) FROM B_JAKUPJISI_MASTER j JOIN P_SANGSAN_MASTER s ON s.seq = j.seq"
+                                         " WHERE j.seq = '%1' GROUP BY end_yn").arg(seq)),
+              QStringLiteral("2|2"));
 }
