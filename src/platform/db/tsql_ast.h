@@ -6,11 +6,13 @@
 #include <QString>
 #include <QStringView>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -199,6 +201,32 @@ inline bool sameName(QStringView a, QStringView b)
             return false;
     }
     return true;
+}
+
+// Classes of the ASCII characters, for the loops of the lexer and of the shape's scan; other
+// characters ask QChar.
+enum : unsigned char { kBlank = 1, kWordPart = 2, kSymbol = 4, kLetter = 8 };
+
+inline constexpr std::array<unsigned char, 128> kCharClasses = [] {
+    std::array<unsigned char, 128> c{};
+    for (int i = 0; i < 128; ++i) {
+        const bool letter = (i >= 'a' && i <= 'z') || (i >= 'A' && i <= 'Z');
+        const bool digit = i >= '0' && i <= '9';
+        if (i == ' ' || (i >= 0x09 && i <= 0x0d))
+            c[size_t(i)] |= kBlank;
+        if (letter || digit || i == '_' || i == '#' || i == '@' || i == '$')
+            c[size_t(i)] |= kWordPart;
+        if (letter || i == '_' || i == '#')
+            c[size_t(i)] |= kLetter;   // begins a word (as '@' does, which is refused)
+        if (std::string_view("=<>+-*/%(),.;&|^~").find(char(i)) != std::string_view::npos)
+            c[size_t(i)] |= kSymbol;
+    }
+    return c;
+}();
+
+inline bool isBlank(QChar c)
+{
+    return c.unicode() < 128 ? (kCharClasses[c.unicode()] & kBlank) != 0 : c.isSpace();
 }
 
 // The characters that begin and continue a word (a name, keyword or function).

@@ -41,31 +41,6 @@ QString Token::display() const
 
 namespace {
 
-// Classes of the ASCII characters for the lexer's loops; other characters ask QChar.
-enum : unsigned char { kBlank = 1, kWordPart = 2, kSymbol = 4, kLetter = 8 };
-
-constexpr std::array<unsigned char, 128> kClasses = [] {
-    std::array<unsigned char, 128> c{};
-    for (int i = 0; i < 128; ++i) {
-        const bool letter = (i >= 'a' && i <= 'z') || (i >= 'A' && i <= 'Z');
-        const bool digit = i >= '0' && i <= '9';
-        if (i == ' ' || (i >= 0x09 && i <= 0x0d))
-            c[size_t(i)] |= kBlank;
-        if (letter || digit || i == '_' || i == '#' || i == '@' || i == '$')
-            c[size_t(i)] |= kWordPart;
-        if (letter || i == '_' || i == '#')
-            c[size_t(i)] |= kLetter;   // begins a word (as '@' does, which is refused)
-        if (std::string_view("=<>+-*/%(),.;&|^~").find(char(i)) != std::string_view::npos)
-            c[size_t(i)] |= kSymbol;
-    }
-    return c;
-}();
-
-bool blank(QChar c)
-{
-    return c.unicode() < 128 ? (kClasses[c.unicode()] & kBlank) != 0 : c.isSpace();
-}
-
 class Lexer
 {
 public:
@@ -89,7 +64,7 @@ public:
             const QChar c = m_s[m_i];
             // A word or a symbol, by far the most, is told by the first character alone.
             const char16_t u = c.unicode();
-            const unsigned char cls = u < 128 ? kClasses[u] : 0;
+            const unsigned char cls = u < 128 ? kCharClasses[u] : 0;
             if ((cls & kLetter) && !((u == 'N' || u == 'n') && peek(1) == QLatin1Char('\''))) {
                 readWord(t);
             } else if ((cls & kSymbol) && u != '.') {
@@ -137,7 +112,7 @@ private:
         for (; i < n; ++i) {   // no line feed in a word
             const char16_t c = p[i];
             if (c < 128) {
-                if (!(kClasses[c] & kWordPart))
+                if (!(kCharClasses[c] & kWordPart))
                     break;
                 if (i - start < qsizetype(sizeof t.key))
                     t.key[i - start] = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : char(c);
@@ -187,7 +162,7 @@ private:
                     return;
             }
             const QChar c = m_s[m_i];
-            if (blank(c)) {
+            if (isBlank(c)) {
                 advance();
             } else if (c == QLatin1Char('-') && peek(1) == QLatin1Char('-')) {
                 // A line comment runs to the line feed; the statements are built one line per line feed.
@@ -304,7 +279,7 @@ private:
             m_i += 2;   // no line feed in a symbol
             return;
         }
-        if (c >= 0x80 || !(kClasses[c] & kSymbol))
+        if (c >= 0x80 || !(kCharClasses[c] & kSymbol))
             unsupported(QStringLiteral("character '%1'").arg(m_s[m_i]), t.pos);
         t.text = view(m_i, m_i + 1);
         t.key[0] = char(c);
