@@ -6,6 +6,7 @@
 #include <QByteArrayView>
 #include <QStringList>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -13,12 +14,50 @@
 
 namespace db {
 
+// The tag byte of a result's cells (see Result).
+namespace cells {
+
+inline constexpr unsigned kTypeMask = 7;      // low bits of the tag: the Value::Type
+inline constexpr unsigned kCountShift = 3;    // high bits: bytes of a whole number (0: a double's eight), length of a short text
+inline constexpr unsigned kLongText = 31;     // count of a text whose length (4 bytes) follows the tag
+
+// The bytes of a cell by its tag (0: a long text or decimal, whose length follows the tag).
+struct Sizes
+{
+    quint8 bytes[256];
+    constexpr Sizes() : bytes()
+    {
+        for (unsigned tag = 0; tag < 256; ++tag) {
+            const unsigned n = tag >> kCountShift;
+            switch (Value::Type(tag & kTypeMask)) {
+            case Value::Type::Integer:
+            case Value::Type::Date:
+                bytes[tag] = quint8(1 + n);
+                break;
+            case Value::Type::Double:
+                bytes[tag] = quint8(n ? 1 + n : 9);
+                break;
+            case Value::Type::Text:
+            case Value::Type::Decimal:
+                bytes[tag] = quint8(n < kLongText ? 1 + n : 0);
+                break;
+            default:
+                bytes[tag] = 1;
+            }
+        }
+    }
+};
+inline constexpr Sizes kSizes{};
+
+} // namespace cells
+
 // The whole result of one command, read on open: its field names and rows (none for a
 // statement that returns no rows) and the rows each of its statements affected.
 //
 // Rows are kept compact, each as its cells one after another: a tag byte (the cell's type and a
 // small count) and the cell's bytes: a whole number or a date in as few bytes as it needs, a
-// floating number in eight, a text (UTF-8) or a decimal's digits after their length. Cells
+// floating number in eight (or as a whole number when it is one), a text (UTF-8) or a
+// decimal's digits after their length. Cells
 // become Values only when read. Rows live in blocks that never move: a first small block from
 // the heap, then blocks of one huge page, which a large result (read whole in memory) would
 // otherwise pay for page by page at its first touch. Each block keeps the starts of its rows at
@@ -54,23 +93,11 @@ public:
     const char *row(size_t r) const;
     static const char *nextCell(const char *cell)
     {
-        const unsigned n = quint8(*cell) >> kCountShift;
-        switch (cellType(cell)) {
-        case Value::Type::Integer:
-        case Value::Type::Date:
-            return cell + 1 + n;
-        case Value::Type::Double:
-            return cell + 9;
-        case Value::Type::Text:
-        case Value::Type::Decimal:
-            if (n < kLongText)
-                return cell + 1 + n;
-            quint32 len;
-            std::memcpy(&len, cell + 1, 4);
-            return cell + 5 + len;
-        default:
-            return cell + 1;
-        }
+        if (const quint8 size = cells::kSizes.bytes[quint8(*cell)])
+            return cell + size;
+        quint32 len;   // a long text or decimal
+        std::memcpy(&len, cell + 1, 4);
+        return cell + 5 + len;
     }
     static Value::Type cellType(const char *cell) { return Value::Type(quint8(*cell) & kTypeMask); }
     static qint64 cellInteger(const char *cell)
@@ -82,6 +109,8 @@ public:
     }
     static double cellDouble(const char *cell)
     {
+        if (quint8(*cell) >> kCountShift)
+            return double(cellInteger(cell));
         double d;
         std::memcpy(&d, cell + 1, 8);
         return d;
@@ -109,6 +138,12 @@ public:
     void addInteger(qint64 v) { addWhole(Value::Type::Integer, v); }
     void addDouble(double v)
     {
+        // A whole number of fewer than 48 bits (quantities, most weights) is kept as one: the
+        // bytes it needs, read back exactly. -0 keeps its sign as a double.
+        if (v > -kWholeDouble && v < kWholeDouble && double(qint64(v)) == v && !(v == 0 && std::signbit(v))) {
+            addWhole(Value::Type::Double, qint64(v));
+            return;
+        }
         char *p = room(9);
         *p = char(Value::Type::Double);
         std::memcpy(p + 1, &v, 8);
@@ -121,8 +156,9 @@ public:
 
 private:
     static constexpr unsigned kTypeMask = 7;      // low bits of the tag: the Value::Type
-    static constexpr unsigned kCountShift = 3;    // high bits: bytes of a whole number, length of a short text
-    static constexpr unsigned kLongText = 31;     // count of a text whose length (4 bytes) follows the tag
+    static constexpr unsigned kCountShift = 3;    // high bits: bytes of a whole number (0: a double's eight), length of a short text
+    static constexpr unsigned kLongText = 31;
+    static constexpr double kWholeDouble = 140737488355328.0;   // 2^47: whole floats below it take at most 6 bytes     // count of a text whose length (4 bytes) follows the tag
 
     // Memory that stays where it is for the result's life.
     class Block
@@ -156,11 +192,25 @@ private:
     static constexpr size_t kHeapBlock = size_t(64) << 10;   // the largest block taken from the heap
     static constexpr size_t kFirstBlock = size_t(16) << 10;  // the first block, unless reserved otherwise
 
+    // A row's cells are walked from the last cell found when it is in the same row at or
+    // before the one asked for, so that a reader taking a row's fields in turn (a grid fill)
+    // steps over each cell once. A result is read by one thread at a time.
     const char *cell(size_t row, int col) const
     {
-        const char *c = this->row(row);
-        for (int i = 0; i < col; ++i)
+        const char *c;
+        int i;
+        if (row == m_seenRow && col >= m_seenCol) {
+            c = m_seenCell;
+            i = m_seenCol;
+        } else {
+            c = this->row(row);
+            i = 0;
+        }
+        for (; i < col; ++i)
             c = nextCell(c);
+        m_seenRow = row;
+        m_seenCol = col;
+        m_seenCell = c;
         return c;
     }
 
@@ -228,6 +278,9 @@ private:
     char *m_rowStart = nullptr;  // the row being written
     char *m_write = nullptr;     // where its next cell goes
     char *m_limit = nullptr;     // where the row starts of the last block begin
+    mutable size_t m_seenRow = size_t(-1);     // the last cell found: its row, column and place
+    mutable int m_seenCol = 0;
+    mutable const char *m_seenCell = nullptr;
 };
 
 struct Timeouts

@@ -110,6 +110,9 @@ Result &Result::operator=(Result &&o) noexcept
         m_rowStart = std::exchange(o.m_rowStart, nullptr);
         m_write = std::exchange(o.m_write, nullptr);
         m_limit = std::exchange(o.m_limit, nullptr);
+        m_seenRow = std::exchange(o.m_seenRow, size_t(-1));
+        m_seenCol = std::exchange(o.m_seenCol, 0);
+        m_seenCell = std::exchange(o.m_seenCell, nullptr);
     }
     return *this;
 }
@@ -140,6 +143,7 @@ char *Result::makeRoom(size_t bytes)
         Rows fresh{Block(size), m_rows - (m_col == 0 ? 0 : 1), 0};
         if (m_col != 0) {
             // the row's start leaves the block it began in
+            m_seenRow = size_t(-1);
             --m_blocks.back().count;
             std::memcpy(fresh.block.data(), m_rowStart, partial);
         }

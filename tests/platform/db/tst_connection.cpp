@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -144,7 +145,43 @@ TEST_F(Embedded, EveryCellKindReadsBackAtItsEdges)
             break;
         }
     }
+    // fields taken in any order, and rows out of order, read the same as in turn
+    for (size_t row : {size_t(19999), size_t(0), size_t(7777)}) {
+        QStringList forward, backward;
+        for (int c = 0; c < r.columnCount(); ++c)
+            forward << r.value(row, c).toString();
+        for (int c = r.columnCount() - 1; c >= 0; --c)
+            backward.prepend(r.value(row, c).toString());
+        EXPECT_EQ(backward, forward) << row;
+        EXPECT_EQ(r.value(row, 3).toString(), forward[3]);
+        EXPECT_EQ(r.value(row, 1).toString(), forward[1]);
+    }
     rs.Close();
+}
+
+TEST(Result, FloatsReadBackBitForBit)
+{
+    // Whole floats are kept in fewer bytes; every float must still read back as it was given.
+    const double two47 = 140737488355328.0;
+    const QList<double> floats = {0.0, -0.0, 12.0, -3.0, 0.5, -0.25, 1e-300, 5e-324, two47 - 1, -two47 + 1, two47,
+                                  -two47, 9007199254740993.0, 1e300, -1e300, 123456789.0,
+                                  std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                                  std::numeric_limits<double>::quiet_NaN()};
+    Result r;
+    r.hasRows = true;
+    r.columns = {QStringLiteral("f"), QStringLiteral("n")};
+    for (double d : floats) {
+        r.addDouble(d);
+        r.addInteger(7);
+    }
+    ASSERT_EQ(r.rowCount(), size_t(floats.size()));
+    for (int i = 0; i < floats.size(); ++i) {
+        const Value v = r.value(size_t(i), 0);
+        const double got = v.toDouble();
+        EXPECT_EQ(v.type(), Value::Type::Double) << i;
+        EXPECT_TRUE(std::memcmp(&got, &floats[i], sizeof got) == 0) << i << ": " << got;
+        EXPECT_EQ(r.value(size_t(i), 1).toLongLong(), 7) << i;
+    }
 }
 
 TEST_F(Embedded, TextsReadAsUtf8DecodesThem)
