@@ -106,6 +106,9 @@ struct ListCase
     std::function<void(const Plant &)> fixture = {};   // rows of other programs, on every plant of the case
     // what the clean save must have written: "" when it did, else what is wrong
     std::function<QString(const Plant &)> saved = {};
+    // failed at each of its commands; false where another case runs the same statements on the
+    // same rows
+    bool eachCommand = true;
 };
 
 QString expect(const QStringList &got, const QStringList &want)
@@ -145,8 +148,9 @@ QList<ListCase> lists()
         // the end posts the lot the operator chose in place of the one the screen assigned
         {"end with a lot chosen by hand", kChosenByHand, QStringLiteral("touch frm_S_dayReport.btnEnd\n"), kDone, {}, true, {},
          [](const Plant &p) { return expect(issuedLots(p), {QStringLiteral("M20261213-AB|10")}); }},
-        {"end with a scanned lot", kScanned, QStringLiteral("touch frm_S_dayReport.btnEnd\n"), kDone, {}, true, {},
-         [](const Plant &p) { return expect(issuedLots(p), {QStringLiteral("M20261213-AB|10")}); }},
+        // the same end of the same component rows as the lot chosen by hand: its clean save only
+        {"end with a scanned lot", kScanned, QStringLiteral("touch frm_S_dayReport.btnEnd\n"), kDone, {}, false, {},
+         [](const Plant &p) { return expect(issuedLots(p), {QStringLiteral("M20261213-AB|10")}); }, false},
         // the first row's lot link goes (the button is kept hidden: the program's own click)
         {"row cancel", kTwoLotRows, QStringLiteral("invoke frm_S_dayReport.CmdCancel\n"), QString(), {}, false, {},
          [](const Plant &p) {
@@ -260,6 +264,8 @@ TEST(FaultLists, EveryListFailedAtEachCommandOrLosingItsLinkLeavesNothingHalfWri
             continue;
         }
         ++figures().lists;
+        if (!st.c.eachCommand)
+            st.commands = 0;
         for (int at = 1; at <= st.commands; ++at) {
             st.failed.push_back(std::make_unique<Plant>());
             jobs.append({&plant(st, *st.failed.back()),

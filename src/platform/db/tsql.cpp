@@ -91,7 +91,7 @@ std::shared_ptr<const Batch> fill(const Translation &t, const QString &text, con
 
 // Translates a text whose literals the tokenizer finds where the shape has them; the literals
 // that the translation does not mark are the fixed ones.
-Translation translate(const QString &text, const Shape &shape, Tokens tokens)
+Translation translate(const QString &text, const Shape &shape, Tokens &tokens)
 {
     std::vector<int> pinned;
     const Batch marked = printMarked(parse(std::move(tokens)), pinned);
@@ -154,10 +154,20 @@ std::shared_ptr<const Batch> compile(const QString &text)
             if (matches(t, text, shape))
                 return fill(t, text, shape);
     }
-    Tokens tokens = tokenize(text);
-    if (!sameLiterals(tokens, shape))
-        return std::make_shared<const Batch>(print(parse(std::move(tokens))));
-    Translation t = translate(text, shape, std::move(tokens));
+    // The list of tokens keeps its room from one new shape to the next.
+    thread_local std::vector<Token> room;
+    Tokens tokens;
+    tokens.text = text;
+    tokens.list = std::move(room);
+    tokens.list.clear();
+    lex(tokens.text, tokens.decoded, tokens.list);
+    if (!sameLiterals(tokens, shape)) {
+        auto batch = std::make_shared<const Batch>(print(parse(std::move(tokens))));
+        room = std::move(tokens.list);
+        return batch;
+    }
+    Translation t = translate(text, shape, tokens);
+    room = std::move(tokens.list);
     std::shared_ptr<const Batch> batch = fill(t, text, shape);
     if (c.size() >= kCacheLimit)
         c.clear();

@@ -6,11 +6,13 @@
 #include <QString>
 #include <QStringView>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -148,17 +150,16 @@ struct Token
     char key[16] = {};     // Word: its letters in upper case when it is ASCII and short; Symbol: the symbol
 
     // The parser asks each token for many keywords and symbols: both compare with `key`.
-    bool is(const char *keyword) const       // a bare word equal to keyword, any case
+    bool is(const char *keyword) const       // a bare word equal to keyword (given in upper case), any case
     {
-        if (kind != Word)
+        if (kind != Word || key[0] != keyword[0])
             return false;
-        const char *k = key;
-        for (; *keyword; ++keyword, ++k) {
-            const char c = *keyword >= 'a' && *keyword <= 'z' ? char(*keyword - 'a' + 'A') : *keyword;
-            if (*k != c)
+        for (size_t i = 1;; ++i) {   // a key that matches so far is a short word's, ended by a zero
+            if (key[i] != keyword[i])
                 return false;
+            if (!keyword[i])
+                return true;
         }
-        return *k == 0;
     }
     bool isSymbol(const char *symbol) const
     {
@@ -181,6 +182,52 @@ struct Tokens
 Tokens tokenize(const QString &sql);
 // The same into lists of the caller's: the tokens view `sql`, which must outlive them.
 void lex(const QString &sql, std::vector<QString> &decoded, std::vector<Token> &tokens);
+
+// Names alike in any letter case, as the plant's collation compares them: ASCII letters here,
+// any others through QString's folding (which folds letters one for one, so a name of another
+// length is another name).
+inline bool sameName(QStringView a, QStringView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const char16_t x = a[i].unicode(), y = b[i].unicode();
+        if (x == y)
+            continue;
+        if ((x | y) >= 0x80)
+            return a.compare(b, Qt::CaseInsensitive) == 0;
+        const char16_t lx = x | 0x20;
+        if (lx != (y | 0x20) || lx < 'a' || lx > 'z')
+            return false;
+    }
+    return true;
+}
+
+// Classes of the ASCII characters, for the loops of the lexer and of the shape's scan; other
+// characters ask QChar.
+enum : unsigned char { kBlank = 1, kWordPart = 2, kSymbol = 4, kLetter = 8 };
+
+inline constexpr std::array<unsigned char, 128> kCharClasses = [] {
+    std::array<unsigned char, 128> c{};
+    for (int i = 0; i < 128; ++i) {
+        const bool letter = (i >= 'a' && i <= 'z') || (i >= 'A' && i <= 'Z');
+        const bool digit = i >= '0' && i <= '9';
+        if (i == ' ' || (i >= 0x09 && i <= 0x0d))
+            c[size_t(i)] |= kBlank;
+        if (letter || digit || i == '_' || i == '#' || i == '@' || i == '$')
+            c[size_t(i)] |= kWordPart;
+        if (letter || i == '_' || i == '#')
+            c[size_t(i)] |= kLetter;   // begins a word (as '@' does, which is refused)
+        if (std::string_view("=<>+-*/%(),.;&|^~").find(char(i)) != std::string_view::npos)
+            c[size_t(i)] |= kSymbol;
+    }
+    return c;
+}();
+
+inline bool isBlank(QChar c)
+{
+    return c.unicode() < 128 ? (kCharClasses[c.unicode()] & kBlank) != 0 : c.isSpace();
+}
 
 // The characters that begin and continue a word (a name, keyword or function).
 inline bool isWordStart(QChar c)
@@ -338,6 +385,7 @@ struct Parsed
 };
 
 Parsed parse(const QString &sql);
-Parsed parse(Tokens tokens);
+// The tokens' text and decoded texts go into the batch; their list stays with the caller.
+Parsed parse(Tokens &&tokens);
 
 } // namespace db::tsql

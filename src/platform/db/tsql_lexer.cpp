@@ -41,31 +41,13 @@ QString Token::display() const
 
 namespace {
 
-// Classes of the ASCII characters for the lexer's loops; other characters ask QChar.
-enum : unsigned char { kBlank = 1, kWordPart = 2 };
-
-constexpr std::array<unsigned char, 128> kClasses = [] {
-    std::array<unsigned char, 128> c{};
-    for (int i = 0; i < 128; ++i) {
-        const bool letter = (i >= 'a' && i <= 'z') || (i >= 'A' && i <= 'Z');
-        const bool digit = i >= '0' && i <= '9';
-        if (i == ' ' || (i >= 0x09 && i <= 0x0d))
-            c[size_t(i)] |= kBlank;
-        if (letter || digit || i == '_' || i == '#' || i == '@' || i == '$')
-            c[size_t(i)] |= kWordPart;
-    }
-    return c;
-}();
-
-bool blank(QChar c)
-{
-    return c.unicode() < 128 ? (kClasses[c.unicode()] & kBlank) != 0 : c.isSpace();
-}
-
 class Lexer
 {
 public:
-    Lexer(const QString &s, std::vector<QString> &decoded) : m_s(s), m_decoded(decoded) {}
+    Lexer(const QString &s, std::vector<QString> &decoded)
+        : m_s(s), m_p(QStringView(s).utf16()), m_n(s.size()), m_decoded(decoded)
+    {
+    }
 
     void run(std::vector<Token> &out)
     {
@@ -77,10 +59,17 @@ public:
             // back before its bytes have settled.
             Token &t = out.emplace_back();
             t.pos = here();
-            if (m_i >= m_s.size())
+            if (m_i >= m_n)
                 return;
             const QChar c = m_s[m_i];
-            if ((c == QLatin1Char('N') || c == QLatin1Char('n')) && peek(1) == QLatin1Char('\'')) {
+            // A word or a symbol, by far the most, is told by the first character alone.
+            const char16_t u = c.unicode();
+            const unsigned char cls = u < 128 ? kCharClasses[u] : 0;
+            if ((cls & kLetter) && !((u == 'N' || u == 'n') && peek(1) == QLatin1Char('\''))) {
+                readWord(t);
+            } else if ((cls & kSymbol) && u != '.') {
+                readSymbol(t);
+            } else if ((c == QLatin1Char('N') || c == QLatin1Char('n')) && peek(1) == QLatin1Char('\'')) {
                 advance();
                 t.national = true;
                 readLiteral(t, [&] { readQuoted(t, QLatin1Char('\''), Token::String); });
@@ -116,14 +105,14 @@ private:
     // shorter than the key, else none.
     void readWord(Token &t)
     {
-        const char16_t *p = QStringView(m_s).utf16();
-        const qsizetype n = m_s.size(), start = m_i;
+        const char16_t *const p = m_p;
+        const qsizetype n = m_n, start = m_i;
         qsizetype i = start;
         bool ascii = true;
         for (; i < n; ++i) {   // no line feed in a word
             const char16_t c = p[i];
             if (c < 128) {
-                if (!(kClasses[c] & kWordPart))
+                if (!(kCharClasses[c] & kWordPart))
                     break;
                 if (i - start < qsizetype(sizeof t.key))
                     t.key[i - start] = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : char(c);
@@ -161,11 +150,19 @@ private:
 
     void skipBlanks()
     {
-        while (m_i < m_s.size()) {
+        while (m_i < m_n) {
+            {
+                const char16_t *const p = m_p;
+                const qsizetype n = m_n;
+                qsizetype i = m_i;
+                while (i < n && p[i] == u' ')
+                    ++i;
+                m_i = i;
+                if (i >= n)
+                    return;
+            }
             const QChar c = m_s[m_i];
-            if (c == QLatin1Char(' ')) {
-                ++m_i;
-            } else if (blank(c)) {
+            if (isBlank(c)) {
                 advance();
             } else if (c == QLatin1Char('-') && peek(1) == QLatin1Char('-')) {
                 // A line comment runs to the line feed; the statements are built one line per line feed.
@@ -268,29 +265,30 @@ private:
             syntaxError(QStringLiteral("Incorrect syntax near '%1'.").arg(t.text.toString() + m_s[m_i]), t.pos);
     }
 
+    // "<>", "!=", "<=", ">=", "!<", "!>" or one of "=<>+-*/%(),.;&|^~".
     void readSymbol(Token &t)
     {
-        static const char *const twoChar[] = {"<>", "!=", "<=", ">=", "!<", "!>"};
         t.kind = Token::Symbol;
-        for (const char *s : twoChar) {
-            if (m_s[m_i] == QLatin1Char(s[0]) && peek(1) == QLatin1Char(s[1])) {
-                t.text = view(m_i, m_i + 2);
-                std::memcpy(t.key, s, 3);
-                advance();
-                advance();
-                return;
-            }
+        const char16_t c = m_s[m_i].unicode(), n = peek(1).unicode();
+        const bool two = ((c == '<' || c == '!') && (n == '>' || n == '<' || n == '=') && !(c == '<' && n == '<'))
+                         || (c == '>' && n == '=');
+        if (two) {
+            t.text = view(m_i, m_i + 2);
+            t.key[0] = char(c);
+            t.key[1] = char(n);
+            m_i += 2;   // no line feed in a symbol
+            return;
         }
-        static constexpr std::string_view oneChar = "=<>+-*/%(),.;&|^~";
-        const char16_t c = m_s[m_i].unicode();
-        if (c >= 0x80 || oneChar.find(char(c)) == std::string_view::npos)
+        if (c >= 0x80 || !(kCharClasses[c] & kSymbol))
             unsupported(QStringLiteral("character '%1'").arg(m_s[m_i]), t.pos);
         t.text = view(m_i, m_i + 1);
-        t.key[0] = char(m_s[m_i].unicode());
-        advance();
+        t.key[0] = char(c);
+        ++m_i;
     }
 
     const QString &m_s;
+    const char16_t *const m_p;   // its characters
+    const qsizetype m_n;
     std::vector<QString> &m_decoded;
     qsizetype m_i = 0;
     int m_line = 1;

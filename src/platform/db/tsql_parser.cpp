@@ -426,7 +426,6 @@ private:
 
     // --- names ------------------------------------------------------------------------------
 
-    static bool sameName(QStringView a, QStringView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
     QStringView simpleName()
     {
@@ -1243,7 +1242,7 @@ Parsed parse(const QString &sql)
     return out;
 }
 
-Parsed parse(Tokens tokens)
+Parsed parse(Tokens &&tokens)
 {
     Parsed out;
     out.text = std::move(tokens.text);

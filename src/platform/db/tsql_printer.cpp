@@ -4,6 +4,10 @@
 #include "platform/db/tsql.h"
 #include "platform/db/tsql_shape.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -63,7 +67,7 @@ public:
         return at;
     }
 
-    Text &operator+=(char c)
+    [[gnu::always_inline]] Text &operator+=(char c)
     {
         *extend(1) = c;
         return *this;
@@ -101,7 +105,7 @@ public:
     }
 
 private:
-    void grow(size_t need)
+    [[gnu::noinline]] void grow(size_t need)
     {
         const size_t room = std::max(need, m_room * 2 + 1024);
         std::unique_ptr<char[]> data = std::make_unique_for_overwrite<char[]>(room);
@@ -130,6 +134,33 @@ void appendUtf8(Text &out, QStringView s, char quote = 0)
     char *d = first;
     const char16_t *p = s.utf16();
     for (qsizetype i = 0; i < n; ++i) {
+#ifdef __SSE2__
+        // Eight ASCII characters at a time while none is the quote.
+        if (i + 8 <= n) {
+            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+            const __m128i high = _mm_and_si128(units, _mm_set1_epi16(short(0xff80)));
+            const int ascii = _mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128()));
+            const int quotes = quote ? _mm_movemask_epi8(_mm_cmpeq_epi16(units, _mm_set1_epi16(short(quote)))) : 0;
+            if (ascii == 0xffff && quotes == 0) {
+                _mm_storel_epi64(reinterpret_cast<__m128i *>(d), _mm_packus_epi16(units, units));
+                d += 8;
+                i += 7;
+                continue;
+            }
+        } else if (i + 4 <= n) {   // four at a time
+            const __m128i units = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(p + i));
+            const __m128i high = _mm_and_si128(units, _mm_set1_epi16(short(0xff80)));
+            const int ascii = _mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) & 0xff;
+            const int quotes = quote ? _mm_movemask_epi8(_mm_cmpeq_epi16(units, _mm_set1_epi16(short(quote)))) & 0xff : 0;
+            if (ascii == 0xff && quotes == 0) {
+                const int four = _mm_cvtsi128_si32(_mm_packus_epi16(units, units));
+                std::memcpy(d, &four, 4);
+                d += 4;
+                i += 3;
+                continue;
+            }
+        }
+#endif
         const char16_t c = p[i];
         if (c < 0x80) {
             *d++ = char(c);
@@ -179,7 +210,7 @@ std::string name(QStringView n)
 
 bool same(QStringView a, QStringView b)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    return sameName(a, b);
 }
 
 // The text the printer writes into, kept from one statement to the next with its room.

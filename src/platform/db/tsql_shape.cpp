@@ -54,7 +54,18 @@ Shape shapeOf(const QString &text)
     qsizetype i = 0;
     while (i < n) {
         const QChar c = p[i];
-        if (c.isSpace()) {
+        const char16_t u = c.unicode();
+        const unsigned char cls = u < 128 ? kCharClasses[u] : 0;
+        // Words and symbols, by far the most, told by their first character alone.
+        if ((cls & kLetter) && !((u == 'N' || u == 'n') && at(i + 1) == QLatin1Char('\''))) {
+            for (++i; i < n; ++i) {
+                const char16_t w = p[i].unicode();
+                if (w < 128 ? !(kCharClasses[w] & kWordPart) : !isWordPart(p[i]))
+                    break;
+            }
+        } else if ((cls & kSymbol) && u != '-' && u != '/' && u != '.') {
+            ++i;
+        } else if (isBlank(c)) {
             ++i;
         } else if (c == QLatin1Char('-') && at(i + 1) == QLatin1Char('-')) {
             while (i < n && p[i] != QLatin1Char('\n'))

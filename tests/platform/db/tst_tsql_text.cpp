@@ -63,6 +63,10 @@ TEST(DialectText, QuotedNamesAndTextsComeOutAsWritten)
         {"IF OBJECT_ID('TEMPDB..[##a]]b]') IS NULL SELECT 1",
          "SELECT CASE WHEN ((SELECT 1 FROM tempdb.sqlite_master WHERE type IN ('table', 'view') AND name = '##a]b' COLLATE NOCASE) "
          "IS NULL) THEN 1 ELSE 0 END | SELECT 1 AS \"\""},
+        // A table is named by its alias in any letter case, ASCII or not; other characters are not letters.
+        {"SELECT A.x FROM t a WHERE A.x = 'v'", "SELECT \"A\".\"x\" FROM \"t\" AS \"a\" WHERE (\"A\".\"x\" = tsql_against('v', 'x', '', 't'))"},
+        {"SELECT Σ.x FROM t σ WHERE Σ.x = 'v'", "SELECT \"Σ\".\"x\" FROM \"t\" AS \"σ\" WHERE (\"Σ\".\"x\" = tsql_against('v', 'x', '', 't'))"},
+        {"SELECT [a@].x FROM t [A`] WHERE [a@].x = 'v'", "SELECT \"a@\".\"x\" FROM \"t\" AS \"A`\" WHERE (\"a@\".\"x\" = 'v')"},
         // Refusals name what was written, where it stands after quotes and line feeds.
         {"SELECT 섞(a) FROM t", "refused: Unsupported construct function 섞 at line 1, column 8"},
         {"SELECT 'a''b', [c]]d]\n  , @x", "refused: Unsupported construct variable @x at line 2, column 5"},
