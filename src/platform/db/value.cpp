@@ -4,12 +4,15 @@
 
 namespace db {
 
+static QString trimDecimal(const QString &digits);
+
 Value Value::decimal(const QString &digits)
 {
     Value v;
     v.m_type = Type::Decimal;
-    v.m_text = digits.trimmed();
-    v.m_double = v.m_text.toDouble();
+    const QString exact = digits.trimmed();
+    v.m_double = exact.toDouble();
+    v.m_text = trimDecimal(exact);
     return v;
 }
 
@@ -56,7 +59,7 @@ QString Value::convertedString() const
     case Type::Integer:
         return QString::number(m_int);
     case Type::Decimal:
-        return trimDecimal(m_text);
+        return m_text;
     case Type::Double:
         return formatDouble(m_double);
     case Type::Date: {

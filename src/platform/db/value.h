@@ -34,8 +34,18 @@ public:
     bool isNumber() const { return m_type == Type::Integer || m_type == Type::Decimal || m_type == Type::Double; }
 
     // A text, a floating and a whole number are read here; the other conversions in converted*.
-    QString toString() const & { return m_type == Type::Text ? m_text : convertedString(); }    // "" for Null and Empty
-    QString toString() && { return m_type == Type::Text ? std::move(m_text) : convertedString(); }
+    // "" for Null and Empty. The text of a number or a date is made at its first reading and
+    // kept with the value, so reading a value's text never copies it.
+    const QString &toString() const &
+    {
+        if (m_type != Type::Text && m_type != Type::Decimal && m_text.isNull())
+            m_text = convertedString();
+        return m_text;
+    }
+    QString toString() &&
+    {
+        return m_type == Type::Text || m_type == Type::Decimal || !m_text.isNull() ? std::move(m_text) : convertedString();
+    }
     double toDouble() const    // 0 for Null, Empty and text that is not a number
     {
         return m_type == Type::Double ? m_double : m_type == Type::Integer ? double(m_int) : convertedDouble();
@@ -61,7 +71,9 @@ private:
         qint64 m_int;
         double m_double = 0;
     };
-    QString m_text;    // text, or the digits of a decimal; a date keeps its msecs in m_int
+    // A text; the digits of a decimal as it reads (no trailing zeros); the text of another
+    // value once it has been read (a date keeps its msecs in m_int).
+    mutable QString m_text;
 };
 
 // Text of a floating number as the original runtime prints it: up to 15 significant digits,

@@ -23,8 +23,24 @@ TEST(Value, TextAsTheRuntimePrintsIt)
         {Value(QDateTime(QDate(2026, 12, 16), QTime(0, 0))), "2026-12-16"},
         {Value(QDateTime(QDate(2026, 12, 16), QTime(8, 5, 1))), "2026-12-16 08:05:01"},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(c.v.toString(), QString::fromUtf8(c.text));
+    for (const Case &c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(c.v.toString(), text);
+        // Read again, from a copy made after the reading and moved out: the same text, and the
+        // value is still what it was.
+        EXPECT_EQ(c.v.toString(), text);
+        Value copy = c.v;
+        EXPECT_EQ(copy.type(), c.v.type());
+        EXPECT_EQ(copy.toDouble(), c.v.toDouble());
+        EXPECT_EQ(copy.toString(), text);
+        EXPECT_EQ(std::move(copy).toString(), text);
+    }
+    const Value n(qint64(42));
+    EXPECT_EQ(n.toString(), u"42");
+    EXPECT_TRUE(n == 42);
+    EXPECT_TRUE(n == Value(42.0));
+    EXPECT_EQ(n.toLongLong(), 42);
+    EXPECT_EQ(Value::decimal(QStringLiteral("2.50")).toDouble(), 2.5);
 }
 
 TEST(Value, EmptyNullAndLooseComparisons)
