@@ -55,6 +55,15 @@ void closeSharedRs()
         gGlbl_Rs.Close();
 }
 
+void openSharedRs(const QString &sql)
+{
+    gGlbl_Conn.setDefaultDatabase(gGlbl_DBName);
+    gGlbl_Rs = db::Recordset();
+    gGlbl_Rs.Open(sql, gGlbl_Conn);
+    if (gGlbl_Rs.State() != db::adStateOpen)
+        throw db::Error(db::errc::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
+}
+
 QString connectionText()
 {
     using db::ConnectionString;

@@ -46,6 +46,9 @@ db::Value gfGetValue(const QString &sql, db::Connection &conn, const QString &lo
 bool gfExists(const QString &sql, db::Connection &conn, bool bClose, const QString &location = {});
 // Closes the shared recordset gGlbl_Rs when it is open (a closed one is left as it is).
 void closeSharedRs();
+// Opens the shared recordset gGlbl_Rs afresh on sql in the program's database (one left open by
+// an earlier reader does not fail it). Throws db::Error.
+void openSharedRs(const QString &sql);
 
 // Whether the last call of one of the procedures above failed (a logged failure, not "no row"),
 // so that a caller can refuse to go on when a guard or numbering query could not run.

@@ -2,6 +2,7 @@
 
 #include "grid/fill_failure.h"
 
+#include "core/ModDB.h"
 #include "core/globals.h"
 
 #include "platform/db/error.h"
@@ -59,12 +60,7 @@ int clsChart::bind(const QString &argSql, const QString &argX, const QString &ar
     if (gGlbl_Conn.State() != db::adStateOpen)
         return -99;
     try {
-        gGlbl_Conn.setDefaultDatabase(gGlbl_DBName);
-        gGlbl_Rs = db::Recordset();
-        gGlbl_Rs.Open(argSql, gGlbl_Conn);
-        if (gGlbl_Rs.State() != db::adStateOpen)
-            throw db::Error(db::errc::ObjectClosed,
-                            QStringLiteral("Operation is not allowed when the object is closed."));
+        ModDB::openSharedRs(argSql);
         // Every list starts empty, so a series without records goes over as empty lists, and a
         // query without records gives an empty chart.
         QList<double> values[2];

@@ -411,14 +411,7 @@ int clsSpread::SetbindRS(const QString &argSql, const QString &argCaption)
     }
 
     try {
-        gGlbl_Conn.setDefaultDatabase(gGlbl_DBName);
-        // The shared recordset starts fresh: one left open by an earlier reader must not fail
-        // the fill.
-        gGlbl_Rs = db::Recordset();
-        gGlbl_Rs.Open(argSql, gGlbl_Conn);
-        if (gGlbl_Rs.State() != db::adStateOpen)
-            throw db::Error(db::errc::ObjectClosed,
-                            QStringLiteral("Operation is not allowed when the object is closed."));
+        ModDB::openSharedRs(argSql);
 
         {
             DrawingOff off(s);
