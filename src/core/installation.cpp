@@ -42,6 +42,10 @@ Values read()
     const QString pictures = readKey(QStringLiteral("PictureFolder"), QStringLiteral("img"));
     v.pictureFolder = QDir::isAbsolutePath(pictures) ? pictures : platform::programPath(pictures);
     v.labelPort = readKey(QStringLiteral("LabelPort"), QStringLiteral("/dev/ttyUSB0"));
+    bool ok = false;
+    const int deadline = readKey(QStringLiteral("WebDeadline"), QString()).toInt(&ok);
+    if (ok && deadline > 0 && deadline <= 3600)
+        v.webDeadlineMs = deadline * 1000;
     return v;
 }
 

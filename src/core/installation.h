@@ -23,6 +23,7 @@ struct Values
     EntryScreen entry = EntryScreen::StatusBoard;
     QString pictureFolder;      // this PC's own folder of part pictures ("<part number>.jpg")
     QString labelPort;          // serial port of the box-label printer
+    int webDeadlineMs = 30000;  // overall deadline of each transfer of start-up from the web server
 };
 
 QString path();                 // the file beside the program

@@ -8,6 +8,7 @@
 #include "platform/forms/screen.h"
 #include "platform/system/process.h"
 
+#include "../support/silent_server.h"
 #include "../support/temp_plant.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +19,8 @@
 #include <QHash>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QTcpServer>
-#include <QTcpSocket>
+
+#include <mutex>
 
 using testing_support::TempPlant;
 
@@ -44,41 +45,52 @@ TEST(Version, ValAndTheHandOverRule)
 
 namespace {
 
-// A web server on the loopback address answering GET requests from a table of paths.
-class TinyWeb : public QTcpServer
+// A web server on the loopback address answering GET requests from a table of paths, on
+// threads of its own: the version fetch blocks this thread while it waits.
+class TinyWeb
 {
 public:
-    QHash<QByteArray, QByteArray> files;
+    using Reply = testing_support::LoopbackWeb::Reply;
 
-    TinyWeb()
+    TinyWeb() : m_web([this](const QByteArray &head) { return answer(head); }) {}
+
+    void serve(const QByteArray &path, const QByteArray &body) { set(path, {ok(body)}); }
+    void set(const QByteArray &path, const Reply &reply)
     {
-        listen(QHostAddress::LocalHost, 0);
-        connect(this, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *s = nextPendingConnection()) {
-                connect(s, &QTcpSocket::readyRead, s, [this, s] {
-                    m_buffers[s] += s->readAll();
-                    if (!m_buffers[s].contains("\r\n\r\n"))
-                        return;
-                    const QList<QByteArray> first = m_buffers[s].split('\n').first().split(' ');
-                    const QByteArray path = first.value(1);
-                    const bool head = first.value(0) == "HEAD";
-                    QByteArray reply;
-                    if (files.contains(path)) {
-                        const QByteArray body = files.value(path);
-                        reply = "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + (head ? QByteArray() : body);
-                    } else {
-                        reply = "HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\nConnection: close\r\n\r\n" + QByteArray(head ? "" : "not found");
-                    }
-                    s->write(reply);
-                    s->disconnectFromHost();
-                });
-                connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
-            }
-        });
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_files.insert(path, reply);
+    }
+    void remove(const QByteArray &path)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_files.remove(path);
+    }
+    int requestsFor(const QByteArray &path) const
+    {
+        int n = 0;
+        for (const QByteArray &head : m_web.requests())
+            n += head.startsWith("GET " + path + " ");
+        return n;
+    }
+    quint16 serverPort() const { return m_web.port(); }
+    void close() { m_web.close(); }
+
+    static QByteArray ok(const QByteArray &body)
+    {
+        return "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
     }
 
 private:
-    QHash<QTcpSocket *, QByteArray> m_buffers;
+    Reply answer(const QByteArray &head)
+    {
+        const QByteArray path = head.split('\n').first().split(' ').value(1);
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return m_files.value(path, {"HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\nConnection: close\r\n\r\nnot found"});
+    }
+
+    std::mutex m_mutex;
+    QHash<QByteArray, Reply> m_files;
+    testing_support::LoopbackWeb m_web;
 };
 
 struct StartUp : ::testing::Test
@@ -99,8 +111,8 @@ struct StartUp : ::testing::Test
         platform::setSingleCopyKey(QStringLiteral("norva-test-") + QString::number(QCoreApplication::applicationPid()));
         write(QStringLiteral("norva-install.ini"),
               QStringLiteral("[INSTALL]\r\nWebServer=127.0.0.1:%1\r\nDBServer=file:%2\r\n").arg(web.serverPort()).arg(plant.folder()).toUtf8());
-        web.files.insert("/NORVA/Report_NORVA_version.txt", "1.2\r\n");
-        web.files.insert("/RQM/no_photo.gif", "GIF89a-placeholder");
+        web.serve("/NORVA/Report_NORVA_version.txt", "1.2\r\n");
+        web.serve("/RQM/no_photo.gif", "GIF89a-placeholder");
         FrmSplash::setEntryOpener([this] { ++opened; });
     }
 
@@ -162,10 +174,41 @@ TEST_F(StartUp, AnEmptyLocalVersionFileOrADeadWebServerEndsWithTheTwoLineBox)
     EXPECT_EQ(boxes.last().text, failure());
 }
 
+// A web server that sends the placeholder picture a byte at a time, or nothing at all after
+// the connection: start-up gives up at its deadline (shortened here to a second) and ends as a
+// failed fetch does, without the version check.
+TEST_F(StartUp, APictureThatTricklesEndsStartUpAtTheDeadline)
+{
+    const struct { const char *name; TinyWeb::Reply picture; } cases[] = {
+        {"a byte every tenth of a second", {"HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n", "x", 100, 4000}},
+        {"no answer", {"", "", 50, 4000}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        forms::destroyAllScreens();
+        boxes.clear();
+        ends.calls.clear();
+        write(QStringLiteral("Report_NORVA_version.txt"), "1.2\r\n");
+        write(QStringLiteral("norva-install.ini"), QStringLiteral("[INSTALL]\r\nWebServer=127.0.0.1:%1\r\nDBServer=file:%2\r\nWebDeadline=1\r\n")
+                                                       .arg(web.serverPort()).arg(plant.folder()).toUtf8());
+        web.set("/RQM/no_photo.gif", c.picture);
+        FrmSplash &splash = forms::screen<FrmSplash>();
+        splash.load();
+        ASSERT_EQ(boxes.count(), 1);
+        EXPECT_EQ(boxes.last().text, failure());
+        EXPECT_EQ(boxes.last().title, QStringLiteral("에러"));
+        EXPECT_EQ(ends.calls.size(), 1);
+        EXPECT_TRUE(splash.ended());
+        EXPECT_EQ(web.requestsFor("/NORVA/Report_NORVA_version.txt"), 0);
+        EXPECT_TRUE(starts.calls.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(QDir(plant.folder()).filePath(QStringLiteral("img/no_photo.gif"))));
+    }
+}
+
 TEST_F(StartUp, AnErrorPageIsNoVersionAndStartsNoUpdater)
 {
     write(QStringLiteral("Report_NORVA_version.txt"), "1.2\r\n");
-    web.files.remove("/NORVA/Report_NORVA_version.txt");   // answered "404 Not Found" with a body
+    web.remove("/NORVA/Report_NORVA_version.txt");   // answered "404 Not Found" with a body
     forms::screen<FrmSplash>().load();
     EXPECT_TRUE(starts.calls.isEmpty());
     ASSERT_EQ(boxes.count(), 1);
@@ -241,8 +284,8 @@ TEST_F(StartUp, ASecondCopyEndsWithoutTouchingTheSettingsFile)
     EXPECT_EQ(boxes.last().icon, forms::vbInformation);
     EXPECT_EQ(ends.calls.size(), 1);
     EXPECT_FALSE(QFile::exists(QDir(plant.folder()).filePath(QStringLiteral("conf.ini"))));
-    EXPECT_TRUE(web.files.contains("/RQM/no_photo.gif"));
-    EXPECT_TRUE(read(QStringLiteral("img/no_photo.gif")).isEmpty());   // nothing fetched either
+    EXPECT_EQ(web.requestsFor("/RQM/no_photo.gif"), 0);   // nothing fetched either
+    EXPECT_TRUE(read(QStringLiteral("img/no_photo.gif")).isEmpty());
 }
 
 TEST_F(StartUp, AnUpdaterThatCannotBeStartedEndsWithTheTwoLineBox)
