@@ -63,6 +63,14 @@ QString ftpServerDefault(const Values &v)
 
 QString webAddress(const Values &v, const QString &path)
 {
+    // A web server named with its scheme ("https://host:port") is reached that way.
+    for (const QLatin1String scheme : {QLatin1String("http://"), QLatin1String("https://")})
+        if (v.webServer.startsWith(scheme, Qt::CaseInsensitive)) {
+            QString base = v.webServer;
+            while (base.endsWith(QLatin1Char('/')))
+                base.chop(1);
+            return base + path;
+        }
     return QStringLiteral("http://") + v.webServer + path;
 }
 

@@ -2,6 +2,7 @@
 #include "core/ModDB.h"
 #include "core/Modini.h"
 #include "core/globals.h"
+#include "core/installation.h"
 #include "core/version.h"
 
 #include "platform/forms/msgbox.h"
@@ -41,6 +42,21 @@ TEST(Version, ValAndTheHandOverRule)
     EXPECT_EQ(*Version::firstField("  1.2,build 7\r\n"), QStringLiteral("1.2"));
     EXPECT_EQ(*Version::firstField("\"1.4\"\r\n"), QStringLiteral("1.4"));
     EXPECT_EQ(*Version::firstField("\r\n"), QString());
+}
+
+TEST(WebServerAddress, WithOrWithoutItsScheme)
+{
+    const struct { const char *server, *address; } cases[] = {
+        {"127.0.0.1:18080", "http://127.0.0.1:18080/NORVA/v.txt"},
+        {"web.plant", "http://web.plant/NORVA/v.txt"},
+        {"https://web.plant:8443/", "https://web.plant:8443/NORVA/v.txt"},
+        {"HTTP://web.plant", "HTTP://web.plant/NORVA/v.txt"},
+    };
+    for (const auto &c : cases) {
+        Installation::Values v;
+        v.webServer = QString::fromLatin1(c.server);
+        EXPECT_EQ(Installation::webAddress(v, QStringLiteral("/NORVA/v.txt")), QString::fromLatin1(c.address)) << c.server;
+    }
 }
 
 namespace {

@@ -118,6 +118,8 @@ void Inet::Execute(const QString &operation, const QString &requestHeaders)
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(kRedirects);
+    // HTTP/1.1 also over TLS: the status line keeps its meaning (and the resume its rule).
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     for (QByteArray line : requestHeaders.toLatin1().split('\n')) {
         line = line.trimmed();
         const qsizetype colon = line.indexOf(':');
@@ -216,8 +218,7 @@ QString Inet::GetHeader(const QString &name) const
         return {};
     if (!name.isEmpty())
         return QString::fromLatin1(m_reply->rawHeader(name.toLatin1())).trimmed();
-    const bool http2 = m_reply->attribute(QNetworkRequest::Http2WasUsedAttribute).toBool();
-    QStringList lines{(http2 ? QStringLiteral("HTTP/2 ") : QStringLiteral("HTTP/1.1 ")) + StatusCode() + QLatin1Char(' ')
+    QStringList lines{QStringLiteral("HTTP/1.1 ") + StatusCode() + QLatin1Char(' ')
                       + m_reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString()};
     const auto pairs = m_reply->rawHeaderPairs();
     for (const auto &p : pairs)

@@ -55,8 +55,8 @@ public:
 
     // Without a name: the response's header text, its status line first ("HTTP/1.1 200 OK"),
     // lines joined by CR LF. With a name: that header's value (any letter case), "" when absent.
-    // Qt Network asks in HTTP/1.1 and does not tell an HTTP/1.0 answer apart, so the status
-    // line says "HTTP/1.1", or "HTTP/2" for an answer over HTTP/2.
+    // Requests go in HTTP/1.1, and Qt Network does not tell an HTTP/1.0 answer apart: the
+    // status line always says "HTTP/1.1".
     QString GetHeader(const QString &name = {}) const;
 
     // The next body bytes: size of them, fewer only at the end of the body, none after it.
