@@ -204,16 +204,10 @@ QDate HistoryFrame::processDate()
     return platform::Clock::today();
 }
 
-void HistoryFrame::layColumns(const Column *columns, int count, int operationMode)
+void HistoryFrame::layColumns(std::span<const clsSpread::Column> columns, int operationMode)
 {
-    m_ss.SetInit(0, count, 35, operationMode, 13, true, true, false, QStringLiteral("1"), true);
-    for (int i = 0; i < count; ++i) {
-        const Column &c = columns[i];
-        const bool number = c.cellType == spread::CellTypeNumber;
-        m_ss.SetColType(i + 1, QString::fromUtf8(c.header), QString::fromUtf8(c.id), c.width, QString(), c.cellType,
-                        60, 0, number, c.halign, 2, c.hidden, c.locked, false, false, color::White,
-                        QStringLiteral("-1000"));
-    }
+    m_ss.SetInit(0, int(columns.size()), 35, operationMode, 13, true, true, false, QStringLiteral("1"), true);
+    m_ss.SetColumns(columns);
 }
 
 void HistoryFrame::fillGrid(const QString &sql)

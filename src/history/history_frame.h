@@ -92,19 +92,8 @@ protected:
     // Fills the grid from a statement; failures are logged with the screen's name.
     void fillGrid(const QString &sql);
 
-    // One column of a history grid.
-    struct Column
-    {
-        const char *header;
-        const char *id;
-        int width;
-        int cellType;    // spread::CellTypeEdit, CellTypeNumber or CellTypeButton
-        int halign;      // 0 left, 1 right, 2 centre
-        bool hidden;
-        bool locked;
-    };
     // Lays the grid out: row height 35, font 13 bold, one header row, one column per entry.
-    void layColumns(const Column *columns, int count, int operationMode);
+    void layColumns(std::span<const clsSpread::Column> columns, int operationMode);
 
     QString lvProcessFilter;
 

@@ -93,28 +93,21 @@ void frm_S_badqty::Form_Load()
 
 void frm_S_badqty::lsSpreadInit()
 {
-    struct Column
-    {
-        const char *id;
-        int width;
-        int halign;   // 0 left, 1 right, 2 centre
-        bool hidden;
-    };
-    static const Column columns[] = {
-        {"idx", 0, 0, true},         {"생산실적순번", 15, 0, true}, {"공정코드", 15, 0, true},
-        {"제품코드", 8, 0, true},    {"부적합코드", 10, 2, true},   {"부적합명", 30, 0, false},
-        {"수량", 15, 1, false},      {"비고", 40, 0, false},
+    using enum clsSpread::HAlign;
+    constexpr int N = spread::CellTypeNumber;
+    static const clsSpread::Column columns[] = {
+        {.id = "idx", .hidden = true},
+        {.id = "생산실적순번", .width = 15, .hidden = true},
+        {.id = "공정코드", .width = 15, .hidden = true},
+        {.id = "제품코드", .width = 8, .hidden = true},
+        {.id = "부적합코드", .width = 10, .halign = AlignCentre, .hidden = true},
+        {.id = "부적합명", .width = 30},
+        {.id = "수량", .width = 15, .cellType = N, .halign = AlignRight, .locked = false, .showSep = true},
+        {.id = "비고", .width = 40, .locked = false},
     };
     constexpr int kCols = int(std::size(columns));
     spr.SetInit(0, kCols, 40, 0, 16, true, true, false, QStringLiteral("1"), true);
-    for (int i = 0; i < kCols; ++i) {
-        const Column &c = columns[i];
-        const QString id = QString::fromUtf8(c.id);
-        const bool qty = id == QStringLiteral("수량");
-        const bool editable = qty || id == QStringLiteral("비고");
-        spr.SetColType(i + 1, id, id, c.width, QString(), qty ? 13 : 1, qty ? 60 : 60, 0, qty, c.halign, 2, c.hidden,
-                       !editable, false, false, color::White, QStringLiteral("-1000"));
-    }
+    spr.SetColumns(columns);
 }
 
 void frm_S_badqty::lsQuery()

@@ -68,26 +68,19 @@ void frm_S_bigadong2::Form_Load()
 
 void frm_S_bigadong2::lsSpreadInit()
 {
-    struct Column
-    {
-        const char *id;
-        int width;
-        int halign;   // 0 left, 1 right, 2 centre
-        bool hidden;
-    };
-    static const Column columns[] = {
-        {"idx", 0, 0, true},      {"생산실적순번", 15, 0, true}, {"제품코드", 8, 0, true},
-        {"비가동코드", 10, 2, true}, {"비가동명", 25, 0, false},   {"분", 15, 1, false},
+    using enum clsSpread::HAlign;
+    constexpr int N = spread::CellTypeNumber;
+    static const clsSpread::Column columns[] = {
+        {.id = "idx", .hidden = true},
+        {.id = "생산실적순번", .width = 15, .hidden = true},
+        {.id = "제품코드", .width = 8, .hidden = true},
+        {.id = "비가동코드", .width = 10, .halign = AlignCentre, .hidden = true},
+        {.id = "비가동명", .width = 25},
+        {.id = "분", .width = 15, .cellType = N, .halign = AlignRight, .locked = false, .showSep = true},
     };
     constexpr int kCols = int(std::size(columns));
     spr.SetInit(0, kCols, 40, 0, 16, true, true, false, QStringLiteral("1"), true);
-    for (int i = 0; i < kCols; ++i) {
-        const Column &c = columns[i];
-        const QString id = QString::fromUtf8(c.id);
-        const bool minutes = id == QStringLiteral("분");
-        spr.SetColType(i + 1, id, id, c.width, QString(), minutes ? 13 : 1, 60, 0, minutes, c.halign, 2, c.hidden,
-                       !minutes, false, false, color::White, QStringLiteral("-1000"));
-    }
+    spr.SetColumns(columns);
 }
 
 void frm_S_bigadong2::lsQuery()

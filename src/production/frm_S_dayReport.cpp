@@ -350,40 +350,28 @@ void frm_S_dayReport::Form_Load()
 
 void frm_S_dayReport::lsSpreadInit()
 {
-    struct Column
-    {
-        const char *header;
-        const char *id;
-        int width;
-        bool number;
-        int halign;   // 0 left, 1 right, 2 centre
-        bool hidden;
-        bool unlocked;
-        bool popup;
-    };
-    static const Column columns[] = {
-        {"제품코드", "제품코드", 6, false, 0, true, false, false},
-        {"차종명", "차종명", 12, false, 0, false, false, false},
-        {"구분", "구분", 8, false, 0, false, false, false},
-        {"품번", "품번", 32, false, 0, false, false, false},
-        {"Rev.No", "Rev.No", 8, false, 0, true, false, false},
-        {"품명", "제품명", 35, false, 0, false, false, false},
+    using enum clsSpread::HAlign;
+    constexpr int N = spread::CellTypeNumber;
+    static const clsSpread::Column columns[] = {
+        {.id = "제품코드", .width = 6, .hidden = true},
+        {.id = "차종명", .width = 12},
+        {.id = "구분", .width = 8},
+        {.id = "품번", .width = 32},
+        {.id = "Rev.No", .width = 8, .hidden = true},
+        {.id = "제품명", .header = "품명", .width = 35},
         // usage, 투입수량 and 단위 a little wider than their texts need at 12 points, so that
         // their bold headers are not cut on the terminal's display.
-        {"usage", "usage", 10, false, 0, false, false, false},
-        {"LOT NO", "LOT NO", 25, false, 0, false, false, true},
-        {"LOT\n재고", "LOT재고", 12, true, 1, false, false, false},
-        {"투입수량", "투입수량", 14, true, 1, false, true, false},
-        {"단위", "단위", 7, false, 2, false, false, false},
+        {.id = "usage", .width = 10},
+        {.id = "LOT NO", .width = 25, .popup = true},
+        {.id = "LOT재고", .header = "LOT\n재고", .width = 12, .cellType = N, .halign = AlignRight, .maxLength = 9,
+         .showSep = true},
+        {.id = "투입수량", .width = 14, .cellType = N, .halign = AlignRight, .locked = false, .maxLength = 9,
+         .showSep = true},
+        {.id = "단위", .width = 7, .halign = AlignCentre},
     };
     constexpr int kCols = int(std::size(columns));
     spr.SetInit(0, kCols, 35, 0, 12, true, true, false, QStringLiteral("1"), true);
-    for (int i = 0; i < kCols; ++i) {
-        const Column &c = columns[i];
-        spr.SetColType(i + 1, QString::fromUtf8(c.header), QString::fromUtf8(c.id), c.width, QString(),
-                       c.number ? 13 : 1, c.number ? 9 : 60, 0, true, c.halign, 2, c.hidden, !c.unlocked, c.popup,
-                       false, color::White, QStringLiteral("-1000"));
-    }
+    spr.SetColumns(columns);
 }
 
 // ---- the equipment bar -----------------------------------------------------------------------

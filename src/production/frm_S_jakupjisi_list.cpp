@@ -167,47 +167,35 @@ void frm_S_jakupjisi_list::Form_Load()
 
 void frm_S_jakupjisi_list::lsSpreadInit()
 {
-    struct Column
-    {
-        const char *header;
-        const char *id;
-        int width;
-        bool number;
-        int halign;   // 0 left, 1 right, 2 centre
-        bool hidden;
-    };
-    static const Column columns[] = {
-        {"작업지시번호", "작업지시번호", 13, false, 2, true},
-        {"작업번호", "지시순번", 12, false, 0, true},
-        {"구분", "구분", 8, false, 2, false},
-        {"공정코드", "공정코드", 6, false, 0, true},
-        {"공정명", "공정명", 12, false, 2, false},
-        {"제품코드", "제품코드", 6, false, 0, true},
-        {"설비명", "설비명", 20, false, 0, false},
-        {"차종코드", "차종코드", 8, false, 0, true},
-        {"차종명", "차종명", 15, false, 0, false},
-        {"품번", "품번", 30, false, 0, false},
-        {"Rev.No", "Rev.No", 8, false, 0, true},
-        {"품명", "품명", 40, false, 0, false},
-        {"규격", "규격", 14, false, 0, true},
-        {"지시\n수량", "작업지시수량", 8, true, 1, false},
-        {"생산\n수량", "생산수량", 8, true, 1, false},
-        {"작업인원", "작업인원", 5, true, 2, false},
-        {"작업자", "작업자", 10, false, 0, false},
-        {"작업자코드", "작업자코드", 10, false, 0, true},
-        {"완료\n여부", "완료여부", 7, false, 2, false},
-        {"지시일자", "지시일자", 10, false, 0, true},
-        {"설비코드", "설비코드", 10, false, 0, true},
-        {"금형번호", "금형번호", 8, false, 2, true},
+    using enum clsSpread::HAlign;
+    constexpr int N = spread::CellTypeNumber;
+    static const clsSpread::Column columns[] = {
+        {.id = "작업지시번호", .width = 13, .halign = AlignCentre, .hidden = true},
+        {.id = "지시순번", .header = "작업번호", .width = 12, .hidden = true},
+        {.id = "구분", .width = 8, .halign = AlignCentre},
+        {.id = "공정코드", .width = 6, .hidden = true},
+        {.id = "공정명", .width = 12, .halign = AlignCentre},
+        {.id = "제품코드", .width = 6, .hidden = true},
+        {.id = "설비명", .width = 20},
+        {.id = "차종코드", .width = 8, .hidden = true},
+        {.id = "차종명", .width = 15},
+        {.id = "품번", .width = 30},
+        {.id = "Rev.No", .width = 8, .hidden = true},
+        {.id = "품명", .width = 40},
+        {.id = "규격", .width = 14, .hidden = true},
+        {.id = "작업지시수량", .header = "지시\n수량", .width = 8, .cellType = N, .halign = AlignRight, .showSep = true},
+        {.id = "생산수량", .header = "생산\n수량", .width = 8, .cellType = N, .halign = AlignRight, .showSep = true},
+        {.id = "작업인원", .width = 5, .cellType = N, .halign = AlignCentre, .showSep = true},
+        {.id = "작업자", .width = 10},
+        {.id = "작업자코드", .width = 10, .hidden = true},
+        {.id = "완료여부", .header = "완료\n여부", .width = 7, .halign = AlignCentre},
+        {.id = "지시일자", .width = 10, .hidden = true},
+        {.id = "설비코드", .width = 10, .hidden = true},
+        {.id = "금형번호", .width = 8, .halign = AlignCentre, .hidden = true},
     };
     constexpr int kCols = int(std::size(columns));
     spr.SetInit(0, kCols, 35, 0, 12, true, true, false, QStringLiteral("1"), true);
-    for (int i = 0; i < kCols; ++i) {
-        const Column &c = columns[i];
-        spr.SetColType(i + 1, QString::fromUtf8(c.header), QString::fromUtf8(c.id), c.width, QString(),
-                       c.number ? 13 : 1, 60, 0, true, c.halign, 2, c.hidden, true, false, false, color::White,
-                       QStringLiteral("-1000"));
-    }
+    spr.SetColumns(columns);
     const int shiftCol = view().ss->GetColFromID(QStringLiteral("구분"));
     spr.SetCboAddList(shiftCol, -1, QStringLiteral("주간") + QLatin1Char('\t') + QStringLiteral("야간"), 1);
 }
