@@ -8,6 +8,7 @@
 #include "inspection/inspection_save.h"
 #include "inspection/inspection_sql.h"
 #include "platform/forms/design.h"
+#include "production/full_screen_controls.h"
 #include "platform/forms/msgbox.h"
 #include "platform/system/clock.h"
 #include "platform/system/process.h"
@@ -57,9 +58,7 @@ Label *placeValue(QWidget *parent, const char *name, int left, int top, int widt
 
 Label *placeHidden(QWidget *parent, const char *name)
 {
-    auto *l = place<Label>(parent, QString::fromLatin1(name), 0, 0, 1200, 300);
-    l->setVisible(false);
-    return l;
+    return production::placeHidden(parent, name, 0, 0, 1200, 300);
 }
 
 TouchButton *placeButton(QWidget *parent, const char *name, const QString &caption, int left, int top, int width,

@@ -33,18 +33,7 @@ const QString kName = QStringLiteral("frm_S_jakupjisi_list");
 const QString kCaption = QStringLiteral("작업지시목록");
 constexpr ColorValue kBannerBlue = 16546119;      // 0xFC7947
 constexpr ColorValue kBannerText = 8454143;       // 0x80FFFF light yellow
-constexpr int kBandWidth = 19076;
 constexpr int kBankLefts[7] = {360, 3000, 5640, 8280, 10920, 13560, 16200};
-
-Frame *placeBand(QDialog *w, const char *name, int top, int height, ColorValue back)
-{
-    auto *f = place<Frame>(w, QString::fromLatin1(name), 0, top, kBandWidth, height);
-    f->setAutoFillBackground(true);
-    f->setBackColor(back);
-    return f;
-}
-
-
 
 // A bank of touch buttons in rows of seven, hidden at design.
 void placeBank(ButtonArray &bank, QWidget *band, int count, std::initializer_list<int> tops, const QString &caption)
@@ -81,23 +70,13 @@ JakupjisiListView::JakupjisiListView(QDialog *w)
 {
     w->setWindowFlag(Qt::Tool, true);   // not listed in the task bar
 
-    picTopBar = placeBand(w, "picTopBar", 2, 913, color::SysHighlight);
-    picBanner = placeBand(w, "picBanner", 915, 1425, color::SysHighlight);
-    picProcess = placeBand(w, "picProcess", 2340, 3810, color::SysInfoBackground);
-    picEquipment = placeBand(w, "picEquipment", 12360, 1740, color::SysInfoBackground);
-    picCommand = placeBand(w, "picCommand", 14100, 1078, color::SysHighlight);
+    picTopBar = placeBand(w, "picTopBar", 0, 2, 913, color::SysHighlight);
+    picBanner = placeBand(w, "picBanner", 0, 915, 1425, color::SysHighlight);
+    picProcess = placeBand(w, "picProcess", 0, 2340, 3810, color::SysInfoBackground);
+    picEquipment = placeBand(w, "picEquipment", 0, 12360, 1740, color::SysInfoBackground);
+    picCommand = placeBand(w, "picCommand", 0, 14100, 1078, color::SysHighlight);
 
-    btnJakupJisi = placeButton(picTopBar, "btnJakupJisi", QStringLiteral("작업지시목록"), 120, 120, 2000, 615, 12);
-    btnDayReport = placeButton(picTopBar, "btnDayReport", QStringLiteral("생산작업현황"), 2280, 120, 1995, 615, 12);
-    btnBadList = placeButton(picTopBar, "btnBadList", QStringLiteral("불량내역"), 4440, 120, 1995, 615, 12);
-    btnBigadongList = placeButton(picTopBar, "btnBigadongList", QStringLiteral("비가동내역"), 6600, 120, 1995, 615, 12);
-    btnJakupList = placeButton(picTopBar, "btnJakupList", QStringLiteral("실적내역"), 8760, 120, 1995, 615, 12);
-    btnBadList->setVisible(false);
-    btnBigadongList->setVisible(false);
-    btnJakupList->setVisible(false);
-    lblDate = placeClockLabel(picTopBar, "lblDate", 13320, 2535);
-    lblTime = placeClockLabel(picTopBar, "lblTime", 15840, 1935);
-    btnExit = placeButton(picTopBar, "btnExit", QStringLiteral("종료"), 17880, 120, 855, 615, 12);
+    placeTopBar(picTopBar, false);
 
     Shape1 = place<Shape>(picBanner, QStringLiteral("Shape1"), 240, 120, 18765, 975);
     Shape1->setFillStyle(Shape::Solid);
@@ -114,7 +93,7 @@ JakupjisiListView::JakupjisiListView(QDialog *w)
     btnEquipment2 = new ButtonArray(w, QStringLiteral("btnEquipment2"));
     placeBank(*btnEquipment2, picEquipment, EquipmentBankSize, {150, 960}, QStringLiteral("설비명2"));
 
-    ss = place<spread::fpSpread>(w, QStringLiteral("ss"), 0, 6150, kBandWidth, 6210);
+    ss = place<spread::fpSpread>(w, QStringLiteral("ss"), 0, 6150, FullScreenBandWidth, 6210);
 
     btnFind = placeButton(picCommand, "btnFind", QStringLiteral("작업 전체조회"), 360, 120, 4215, 855, 18);
     btnJakup = placeButton(picCommand, "btnJakup", QStringLiteral("작업등록"), 4920, 120, 4215, 855, 18);
@@ -136,12 +115,7 @@ void frm_S_jakupjisi_list::wire(JakupjisiListView &v)
     auto on = [this](QAbstractButton *b, void (frm_S_jakupjisi_list::*handler)()) {
         QObject::connect(b, &QAbstractButton::clicked, this, handler);
     };
-    on(v.btnJakupJisi, &frm_S_jakupjisi_list::btnJakupJisi_Click);
-    on(v.btnDayReport, &frm_S_jakupjisi_list::btnDayReport_Click);
-    on(v.btnBadList, &frm_S_jakupjisi_list::btnBadList_Click);
-    on(v.btnBigadongList, &frm_S_jakupjisi_list::btnBigadongList_Click);
-    on(v.btnJakupList, &frm_S_jakupjisi_list::btnJakupList_Click);
-    on(v.btnExit, &frm_S_jakupjisi_list::btnExit_Click);
+    wireTopBar(v, this);
     on(v.btnFind, &frm_S_jakupjisi_list::btnFind_Click);
     on(v.btnJakup, &frm_S_jakupjisi_list::btnJakup_Click);
     on(v.btnCancel, &frm_S_jakupjisi_list::btnCancel_Click);
@@ -408,37 +382,9 @@ void frm_S_jakupjisi_list::btnJakupJisi_Click()
     show();
 }
 
-void frm_S_jakupjisi_list::btnBadList_Click()
-{
-    if (production::neighbours().openDefectHistory)
-        production::neighbours().openDefectHistory();
-}
-
-void frm_S_jakupjisi_list::btnBigadongList_Click()
-{
-    if (production::neighbours().openDowntimeHistory)
-        production::neighbours().openDowntimeHistory();
-}
-
-void frm_S_jakupjisi_list::btnJakupList_Click()
-{
-    if (production::neighbours().openProductionHistory)
-        production::neighbours().openProductionHistory();
-}
-
-void frm_S_jakupjisi_list::btnExit_Click()
-{
-    touch::frm_MSG_002 &dlg = screen<touch::frm_MSG_002>();
-    dlg.showModal();
-    if (dlg.AA == QStringLiteral("Exit"))
-        platform::endProgram(0);
-}
-
 void frm_S_jakupjisi_list::Timer1_Timer()
 {
-    const QDateTime now = platform::Clock::now();
-    view().lblDate->setCaption(now.toString(QStringLiteral("yyyy-MM-dd")));
-    view().lblTime->setCaption(now.toString(QStringLiteral("HH:mm:ss")));
+    view().showClock(platform::Clock::now());
 }
 
 // ---- commands ------------------------------------------------------------------------------
