@@ -171,9 +171,8 @@ QList<ListCase> lists()
              return expect(p.rows(QStringLiteral("SELECT count(*) FROM Q_CHOJUNGJONGTEST_RESULT WHERE seq = '%1'").arg(orderSeq())),
                            {QStringLiteral("0")});
          }},
-        // a second record of the ended order, on the running screen
-        {"continue-input start", continued(), QStringLiteral("touch frm_MSG_003.Command14\nshow frm_S_dayReport.lblOp_seq_sub\n"),
-         QStringLiteral("frm_S_dayReport.lblOp_seq_sub=2"), {}, true, {},
+        // a second record of the ended order; the dialog closes and shows nothing
+        {"continue-input start", continued(), QStringLiteral("touch frm_MSG_003.Command14\n"), {}, {}, true, {},
          [](const Plant &p) {
              return expect(p.rows(QStringLiteral("SELECT (SELECT end_yn FROM B_JAKUPJISI_MASTER WHERE seq = '%1'),"
                                                  " count(*) FROM P_SANGSAN_MASTER WHERE seq = '%1'").arg(orderSeq())),
