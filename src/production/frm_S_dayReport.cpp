@@ -235,11 +235,11 @@ DayReportView::DayReportView(QDialog *w)
     lblLotCaption->setTransparent(true);
     lblLotCaption->setForeColor(color::Yellow);
     setDesignFont(lblLotCaption, kFace, 18, true);
-    optAuto0 = place<QRadioButton>(picLot, QStringLiteral("optAuto(0)"), 4400, 180, 1800, 555);
-    optAuto0->setText(QStringLiteral("자동투입"));
-    optAuto0->setChecked(true);
-    optAuto1 = place<QRadioButton>(picLot, QStringLiteral("optAuto(1)"), 6300, 180, 1800, 555);
-    optAuto1->setText(QStringLiteral("수동투입"));
+    optAuto0 = place<OptionButton>(picLot, QStringLiteral("optAuto(0)"), 4400, 180, 1800, 555);
+    optAuto0->setCaption(QStringLiteral("자동투입"));
+    optAuto0->setValue(true);
+    optAuto1 = place<OptionButton>(picLot, QStringLiteral("optAuto(1)"), 6300, 180, 1800, 555);
+    optAuto1->setCaption(QStringLiteral("수동투입"));
     optAuto0->setVisible(false);
     optAuto1->setVisible(false);
     cmdRowCopy = placeButton(picLot, "cmdRowCopy", QStringLiteral("LOT 추가"), 8400, 120, 2000, 675, 14);
@@ -516,7 +516,9 @@ void frm_S_dayReport::lsQuery()
         v.lblProduct_Gubun->setCaption(fieldText("제품구분"));
         v.lblProduct_type_code->setCaption(fieldText("제품유형코드"));
         v.lblMin->setCaption(QString());
-        v.lblProgress->setCaption(QString());
+        // The progress follows the good count as the load fills it, also when the count reads
+        // as it did before.
+        lblOk_Cnt_Change();
         v.lblLotno->setCaption(QString());
         v.lblCar_code->setCaption(QString());
         v.lblJakup_Cnt->setCaption(

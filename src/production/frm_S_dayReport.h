@@ -8,10 +8,9 @@
 
 #include "grid/clsSpread.h"
 #include "platform/forms/controls.h"
+#include "platform/forms/pickers.h"
 #include "platform/forms/screen.h"
 #include "platform/spread/fpspread.h"
-
-#include <QRadioButton>
 
 #include <functional>
 
@@ -85,8 +84,8 @@ struct DayReportView
     // the lot band and its hidden controls
     forms::Frame *picLot;
     forms::Label *lblLotCaption;           // "투입 LOT 선택"
-    QRadioButton *optAuto0;                // "optAuto(0)" 자동투입, selected
-    QRadioButton *optAuto1;                // "optAuto(1)" 수동투입
+    forms::OptionButton *optAuto0;              // "optAuto(0)" 자동투입, selected
+    forms::OptionButton *optAuto1;              // "optAuto(1)" 수동투입
     forms::TouchButton *cmdRowCopy;
     forms::TouchButton *CmdCancel;
     forms::TouchButton *CmdCN;

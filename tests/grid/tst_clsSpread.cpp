@@ -641,6 +641,77 @@ TEST_F(Bound, ClosedConnectionIsOpenedAgainOrTheGridIsLeftAlone)
     EXPECT_FALSE(forms::waitCursor());
 }
 
+// Every kind of field in every kind of column: the bound grid keeps and shows what writing each
+// field's text into its cell keeps and shows (fillSpread's Value writes, record by record).
+TEST_F(Bound, EveryFieldKindInEveryColumnKindShowsWhatItsTextWouldShow)
+{
+    plant.exec(QStringLiteral("MES_NORVA"),
+               QStringLiteral("CREATE TABLE kinds (n INTEGER, v);"
+                              "INSERT INTO kinds VALUES (1, 'text'), (2, ''), (3, NULL), (4, 42), (5, -7), (6, 0),"
+                              " (7, 9007199254740993), (8, -9223372036854775808), (9, 12.0), (10, 1234.5), (11, 0.125),"
+                              " (12, -0.0), (13, 1e300), (14, 2.5e-7), (15, '1,234'), (16, ' 12 '), (17, '-0012.50'),"
+                              " (18, '2026-12-01'), (19, '2026-12-01 10:30:00'), (20, '2026-02-30'), (21, '20261201'),"
+                              " (22, '2026/12/01'), (23, '10:30'), (24, CAST(X'EFBBBF41' AS TEXT)),"
+                              " (25, CAST(X'FF41' AS TEXT)), (26, '😀 기포'), (27, 'false'), (28, '1'), (29, ' 2026-12-01'),"
+                              " (30, '2026-12-01T10:30'), (31, 20261201), (32, 'x''y');"));
+    struct Kind {
+        int type;
+        int decimals;
+    };
+    const Kind kinds[] = {{spread::CellTypeEdit, 0},     {spread::CellTypeNumber, 0}, {spread::CellTypeNumber, 2},
+                          {spread::CellTypeCurrency, 2}, {spread::CellTypeInteger, 0}, {spread::CellTypeDate, 0},
+                          {spread::CellTypeTime, 0},     {spread::CellTypeCheckBox, 0}, {spread::CellTypeComboBox, 0},
+                          {spread::CellTypeButton, 0},   {spread::CellTypeStaticText, 0}};
+    constexpr int kKinds = int(std::size(kinds));
+    QString sql = QStringLiteral("\nSELECT ");
+    for (int c = 1; c <= kKinds; ++c)
+        sql += QStringLiteral("%1v AS [c%2]").arg(c > 1 ? QStringLiteral(", ") : QString()).arg(c);
+    sql += QStringLiteral("\nFROM kinds\nORDER BY n");
+
+    fpSpread reference;
+    clsSpread byValue;
+    byValue.Spr(&reference);
+    for (fpSpread *g : {&s, &reference}) {
+        g->setMaxRows(0);
+        g->setMaxCols(kKinds);
+        for (int c = 1; c <= kKinds; ++c) {
+            g->setCol(c);
+            g->setRow(-1);
+            g->setCellType(kinds[c - 1].type);
+            g->setTypeNumberDecPlaces(kinds[c - 1].decimals);
+            g->setTypeNumberShowSep(true);
+            g->setTypeTime24Hour(1);
+        }
+    }
+    ASSERT_EQ(spr.SetbindRS(sql, QStringLiteral("frm_Test")), 32);
+    byValue.fillSpread(sql);
+    ASSERT_EQ(reference.MaxRows(), 32);
+    for (int r = 1; r <= 32; ++r)
+        for (int c = 1; c <= kKinds; ++c) {
+            EXPECT_EQ(s.sheet().value(c, r), reference.sheet().value(c, r)) << "row " << r << ", column " << c;
+            EXPECT_EQ(s.GetText(c, r), reference.GetText(c, r)) << "row " << r << ", column " << c;
+        }
+
+    // What the table shows, so that both ways cannot be wrong together.
+    EXPECT_EQ(s.GetText(1, 26), u"😀 기포");
+    EXPECT_EQ(s.GetText(1, 24), u"A");    // the byte-order mark is dropped
+    EXPECT_EQ(s.GetText(1, 25), QStringLiteral("\uFFFDA"));
+    EXPECT_EQ(s.GetText(1, 3), u"");     // Null and the empty text alike
+    EXPECT_EQ(s.GetText(2, 3), u"");
+    EXPECT_EQ(s.GetText(2, 2), u"");
+    EXPECT_EQ(s.GetText(2, 6), u"0");
+    EXPECT_EQ(s.GetText(2, 7), u"9,007,199,254,740,993");
+    EXPECT_EQ(s.GetText(3, 10), u"1,234.50");
+    EXPECT_EQ(s.sheet().value(3, 17), u"-12.5");
+    EXPECT_EQ(s.GetText(6, 18), u"2026-12-01");
+    EXPECT_EQ(s.sheet().value(6, 19), u"20261201");
+    EXPECT_EQ(s.GetText(6, 20), u"");     // no such day
+    EXPECT_EQ(s.GetText(7, 23), u"10:30");
+    EXPECT_EQ(s.sheet().value(8, 3), u"0");    // a Null check box is unchecked
+    EXPECT_EQ(s.sheet().value(8, 4), u"1");
+    EXPECT_EQ(s.GetText(1, 32), u"x'y");
+}
+
 TEST_F(Bound, FillSpreadRecordByRecord)
 {
     spr.fillSpread(QStringLiteral("SELECT code, lot, qty, emp, day FROM lots ORDER BY code DESC"));
