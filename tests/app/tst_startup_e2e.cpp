@@ -197,3 +197,27 @@ TEST_F(Installation, ClosingTheStatusBoardEndsTheProgram)
     EXPECT_EQ(run({}, 15000, dir.filePath(QStringLiteral("walk.txt"))), 0);
     EXPECT_FALSE(clientErrors.contains("operator script")) << clientErrors.toStdString();
 }
+
+// The database tool copied alone into a folder of its own, as onto a PC that never had the
+// sources: it makes the demo plant and its two sites from what it carries.
+TEST(CopiedProgram, TheDatabaseToolMakesTheDemoPlantWithoutTheSources)
+{
+    QTemporaryDir pc;
+    const QString tool = pc.filePath(QStringLiteral("norva-db"));
+    ASSERT_TRUE(QFile::copy(bin(QStringLiteral("norva-db")), tool));
+    auto runTool = [&](const QStringList &args) {
+        QProcess p;
+        p.setWorkingDirectory(pc.path());
+        p.start(tool, args);
+        p.waitForFinished(60000);
+        return std::make_pair(p.exitCode(), QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError()));
+    };
+    const auto [created, said] = runTool({QStringLiteral("--dir"), QStringLiteral("data"), QStringLiteral("create"), QStringLiteral("--demo")});
+    ASSERT_EQ(created, 0) << said.toStdString();
+    for (const char *site : {"MES_NORVA", "MES_QOR", "MES_TAMSE"}) {
+        const auto [status, rows] = runTool({QStringLiteral("--dir"), QStringLiteral("data"), QStringLiteral("--db"), QString::fromLatin1(site),
+                                             QStringLiteral("exec"), QStringLiteral("SELECT COUNT(*) AS n FROM B_EQUIPMENT")});
+        EXPECT_EQ(status, 0) << site << ": " << rows.toStdString();
+        EXPECT_GT(rows.section(QLatin1Char('\n'), 1, 1).toInt(), 0) << site << ": " << rows.toStdString();
+    }
+}
