@@ -188,7 +188,7 @@ NumberedSave::~NumberedSave()
     abandonNumberedSave();
 }
 
-HeldSave::HeldSave(db::Connection &conn)
+HeldSave::HeldSave(db::Connection &conn, const QString &location)
 {
     g_numbered = &conn;
     g_numberedBegun = false;
@@ -197,10 +197,12 @@ HeldSave::HeldSave(db::Connection &conn)
     if (conn.State() != db::adStateOpen)
         return;
     try {
+        WaitPointer wait;
         conn.BeginTrans();
         g_numberedBegun = true;
-    } catch (const db::Error &) {
-        // not begun (the lock was held for the whole time-out): the list begins its own
+    } catch (const db::Error &e) {
+        const ModFN::ErrInfo err(e);
+        ModFN::gsErrLog(err, err.Description, location);
     }
 }
 

@@ -38,13 +38,14 @@ public:
 // has posted so far). For the life of the object, the next statement list run on `conn` joins one
 // transaction begun here, on every backend: the reads in between run inside it (on the embedded
 // database under its write lock, on the plant server under the update locks of their hints), so
-// no other terminal changes what they read before the list commits. A failure of the list is
-// logged and shown as any list's. Unused, it rolls back what it began; a failed read logged in
-// between ends it (the list then begins its own transaction).
+// no other terminal changes what they read before the list commits. A transaction that cannot
+// begin (the lock held for the whole time-out) is logged and shown as a failed list is, with
+// `location`; a failure of the list likewise. Unused, it rolls back what it began; a failed read
+// logged in between ends it.
 class HeldSave
 {
 public:
-    explicit HeldSave(db::Connection &conn);
+    HeldSave(db::Connection &conn, const QString &location);
     ~HeldSave();
     HeldSave(const HeldSave &) = delete;
     HeldSave &operator=(const HeldSave &) = delete;

@@ -261,15 +261,20 @@ bool save(frm_S_dayReport &f, bool interim)
     // Inside the save's transaction: what the record has posted so far and the stock of the lots
     // its rows draw, as they are now. The save posts the rest of the record's pieces, and a lot
     // that another terminal drew meanwhile gives only what it still holds.
-    const ModDB::HeldSave held(gGlbl_Conn);
+    const ModDB::HeldSave held(gGlbl_Conn, kName);
     const ReadHold hold = ReadHold::UntilCommit;
-    const std::optional<RecordPosted> posted = readRecordPosted(labels.opSeqSub, labels.productCode,
-                                                                producedLot(labels.seq, labels.shift), labels.moldNo, hold, kName);
-    QStringList components;
-    for (const ConsumedRow &r : in.rows)
-        components.append(r.component);
-    const auto stocks = posted ? readLotStocks(components, in.today, hold, kName) : std::nullopt;
-    if (!posted || !stocks) {
+    std::optional<RecordPosted> posted;
+    std::optional<std::map<QString, std::vector<LotStock>>> stocks;
+    if (held.held()) {
+        posted = readRecordPosted(labels.opSeqSub, labels.productCode, producedLot(labels.seq, labels.shift), labels.moldNo, hold,
+                                  kName);
+        QStringList components;
+        for (const ConsumedRow &r : in.rows)
+            components.append(r.component);
+        if (posted)
+            stocks = readLotStocks(components, in.today, hold, kName);
+    }
+    if (!posted || !stocks || !held.held()) {
         ModDB::abandonNumberedSave();   // the failed read was shown; nothing is written
         enableAgain();
         touch::showMessage001(QStringLiteral("저장 실패"));
