@@ -64,6 +64,16 @@ Decimal shownStock(const ComponentLots *c, const QString &lotNo)
     return Decimal();
 }
 
+// Which rows repeat an earlier row (same component and usage): the same need, no rows of their own.
+std::vector<bool> repeatedRows(const std::vector<ComponentRow> &rows)
+{
+    std::vector<bool> out(rows.size(), false);
+    for (size_t i = 0; i < rows.size(); ++i)
+        for (size_t j = 0; j < i && !out[i]; ++j)
+            out[i] = rows[j].component == rows[i].component && rows[j].usage == rows[i].usage;
+    return out;
+}
+
 struct ComponentState
 {
     Pool stock;
@@ -93,15 +103,11 @@ std::vector<Decimal> rowNeeds(const std::vector<ComponentRow> &rows, const Decim
     std::vector<Decimal> needs(rows.size());
     std::map<QString, Decimal> left = issued;   // issued, not yet taken off a row
     std::map<QString, size_t> last;             // the last row of each component that needs anything
-    std::vector<std::pair<QString, Decimal>> seen;
+    const std::vector<bool> repeated = repeatedRows(rows);
     for (size_t i = 0; i < rows.size(); ++i) {
         const ComponentRow &row = rows[i];
-        bool repeated = false;
-        for (const auto &[component, usage] : seen)
-            repeated = repeated || (component == row.component && usage == row.usage);
-        if (repeated)
+        if (repeated[i])
             continue;
-        seen.emplace_back(row.component, row.usage);
         last[row.component] = i;
         Decimal need = rowNeed(pieces, row.usage);
         Decimal &off = left[row.component];
@@ -222,16 +228,12 @@ std::vector<AssignedRow> assignLots(const std::vector<ComponentRow> &rows, const
 {
     std::vector<AssignedRow> out;
     std::map<QString, ComponentState> state;
-    std::vector<std::pair<QString, Decimal>> seen;
+    const std::vector<bool> repeated = repeatedRows(rows);
 
     for (int i = 0; i < int(rows.size()); ++i) {
         const ComponentRow &row = rows[size_t(i)];
-        bool repeated = false;
-        for (const auto &[component, usage] : seen)
-            repeated = repeated || (component == row.component && usage == row.usage);
-        if (repeated)
+        if (repeated[size_t(i)])
             continue;
-        seen.emplace_back(row.component, row.usage);
 
         const auto found = lots.find(row.component);
         const ComponentLots *c = found == lots.end() ? nullptr : &found->second;
