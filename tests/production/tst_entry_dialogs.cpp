@@ -6,6 +6,11 @@
 #include "production/frm_S_badqty.h"
 #include "production/frm_S_bigadong2.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTableView>
+
 using namespace production_test;
 
 namespace {
@@ -119,6 +124,41 @@ TEST_F(EntryDialogs, DefectQuantityComesFromTheKeypadAndCloseWritesNothing)
     EXPECT_FALSE(bad().Loaded());
     EXPECT_EQ(defectEntries(), QStringList());
     EXPECT_EQ(label(QStringLiteral("lblBad_Cnt")), QStringLiteral("0"));
+}
+
+// A remark typed into the grid, whatever its first character, is saved and read back as typed
+// (only a NUL, which no statement can carry, is left out).
+TEST_F(EntryDialogs, DefectRemarkTypedIntoTheGridComesBackAsTyped)
+{
+    exec(QStringLiteral("INSERT INTO B_PROCESSBAD VALUES ('B1','가'),('B2','나'),('B3','다'),('B4','라');"
+                        "INSERT INTO B_PROCESSBAD1 VALUES ('B1','P10'),('B2','P10'),('B3','P10'),('B4','P10');"));
+    setLabel(QStringLiteral("lblBad_Cnt"), QStringLiteral("4"));
+    const QStringList typed = {QStringLiteral("😀"), QStringLiteral("😀 기포 it's"), QString::fromUcs4(U"\U00020BB7 \U0001D400"),
+                               QStringLiteral("a") + QChar(0) + QStringLiteral("b")};
+    const QStringList stored = {typed[0], typed[1], typed[2], QStringLiteral("ab")};
+    bad().show();
+    spread::fpSpread *ss = bad().view().ss;
+    ASSERT_EQ(ss->MaxRows(), 4);
+    for (int r = 1; r <= 4; ++r) {
+        typeOnNextKeypad(QStringLiteral("1"));
+        ss->tapCell(7, r);
+        ss->tapCell(8, r);
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, typed[r - 1]);
+        QApplication::sendEvent(ss->view(), &key);
+        ASSERT_TRUE(ss->EditMode()) << r;
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        for (QLineEdit *editor : ss->view()->findChildren<QLineEdit *>())
+            if (editor->isVisible())    // the open one; closed editors wait hidden for deletion
+                QApplication::sendEvent(editor, &enter);
+        EXPECT_FALSE(ss->EditMode());
+    }
+    bad().view().cmdSave->click();
+    ASSERT_FALSE(bad().Loaded());
+    EXPECT_EQ(rows(QStringLiteral("SELECT Bigo FROM P_BADQTY WHERE Op_seq_sub = '%1' ORDER BY ProcessBad_code").arg(kRecord)), stored);
+
+    bad().show();
+    EXPECT_EQ(columnOf(bad().spr, bad().view().ss, QStringLiteral("비고")), stored);
+    bad().Command14_Click();
 }
 
 TEST_F(EntryDialogs, DowntimeSaveWritesMinutesEntriesAndLeavesClockEntriesAlone)

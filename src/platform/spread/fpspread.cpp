@@ -20,6 +20,7 @@
 #include <QScroller>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QValidator>
 
 #include <cmath>
 
@@ -132,6 +133,40 @@ void paintHeaderCell(QPainter *p, const fpSpread &s, const QRect &r, int col, in
     p->drawText(r.adjusted(3, 1, -3, -1), Qt::AlignCenter | Qt::TextWordWrap,
                 headerLines(sheet.text(col, row)));
 }
+
+// Whether a key's text is typing: any text with a character other than control characters. The
+// text is taken by code points, so a character outside the Basic Multilingual Plane (a surrogate
+// pair), a private-use or a format character types itself like any letter; keys that carry only
+// control characters (Backspace, Escape, NUL) do not.
+bool startsTyping(const QString &text)
+{
+    for (const char32_t cp : text.toUcs4())
+        if (QChar::category(cp) != QChar::Other_Control)
+            return true;
+    return false;
+}
+
+// The editor's length limit counts UTF-16 units and may cut a character outside the Basic
+// Multilingual Plane in half; half a pair is no text, so it is dropped instead of kept.
+class WholeCharacters : public QValidator
+{
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &pos) const override
+    {
+        for (qsizetype i = 0; i < input.size(); ++i) {
+            const bool pairs = input.at(i).isHighSurrogate() && i + 1 < input.size() && input.at(i + 1).isLowSurrogate();
+            if (pairs) {
+                ++i;
+            } else if (input.at(i).isSurrogate()) {
+                input.remove(i--, 1);
+                if (pos > i + 1)
+                    --pos;
+            }
+        }
+        return Acceptable;
+    }
+};
 
 } // namespace
 
@@ -399,6 +434,7 @@ QWidget *CellDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
             if (maxLen > 0)
                 le->setMaxLength(maxLen);
         }
+        le->setValidator(new WholeCharacters(le));
         le->setAlignment(alignmentOf(sheet.attr(Attr::HAlign, col, row).toInt(), 2));
         w = le;
     }
@@ -707,7 +743,7 @@ void SpreadView::keyPressEvent(QKeyEvent *e)
         m_s->startEdit(QString());
         break;
     default:
-        if (!e->text().isEmpty() && e->text().at(0).isPrint() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        if (startsTyping(e->text()) && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
             m_s->startEdit(e->text());
         break;
     }

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDate>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
@@ -488,6 +490,66 @@ TEST_F(Grid, SelectedBlockAndActiveRowAnswerTheBlockQueries)
     s.setMaxRows(0);
     EXPECT_EQ(s.SelBlockRow(), -1);
     EXPECT_EQ(s.SelBlockRow2(), -1);
+}
+
+// The text of a key press opens the cell's editor and is kept as it came, whatever its first
+// character: one outside the Basic Multilingual Plane arrives as a surrogate pair, a private-use
+// or format character is not "printable" but is text all the same. Keys that carry only control
+// characters (Backspace, Escape, a lone NUL) open nothing.
+TEST_F(Grid, TypedTextIsKeptAsTypedWhateverItsFirstCharacter)
+{
+    s.setCol(-1);
+    s.setRow(-1);
+    s.setLock(false);
+    s.setEditModeReplace(true);
+    struct Case {
+        QString typed;
+        bool opens;
+    };
+    const Case cases[] = {
+        {QStringLiteral("😀"), true},
+        {QStringLiteral("😀 기포 it's"), true},
+        {QString::fromUcs4(U"\U0001D400x"), true},    // mathematical bold A
+        {QString::fromUcs4(U"\U00020BB7"), true},     // a CJK character of the second plane
+        {QStringLiteral("\uE000a"), true},            // private use
+        {QStringLiteral("\u200Dz"), true},            // a format character first
+        {QStringLiteral("\u0001a"), true},            // a scanner's control byte before text
+        {QStringLiteral("\b"), false},
+        {QStringLiteral("\x1b"), false},
+        {QString(QChar(0)), false},
+    };
+    int row = 0;
+    for (const Case &c : cases) {
+        ++row;
+        if (row > s.MaxRows())
+            s.setMaxRows(row);
+        s.SetActiveCell(2, row);
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, c.typed);
+        QApplication::sendEvent(s.view(), &key);
+        EXPECT_EQ(s.EditMode(), c.opens) << row;
+        if (!s.EditMode())
+            continue;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_FALSE(s.EditMode());
+        EXPECT_EQ(s.GetText(2, row), c.typed) << row;
+    }
+
+    // A length limit that falls inside a pair keeps the whole characters before it, typed at
+    // once or key by key.
+    s.setCol(3);
+    s.setRow(-1);
+    s.setTypeMaxEditLen(3);
+    for (const QStringList &keys : {QStringList{QStringLiteral("ab😀")}, QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("😀")}}) {
+        s.SetActiveCell(3, 1);
+        for (const QString &k : keys) {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, k);
+            QApplication::sendEvent(QApplication::focusWidget(), &key);
+        }
+        ASSERT_TRUE(s.EditMode());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(s.GetText(3, 1), u"ab") << keys.join(u'|').toStdString();
+        s.SetText(3, 1, QString());
+    }
 }
 
 TEST_F(Grid, KeysArriveWithTheirKeyCodes)
