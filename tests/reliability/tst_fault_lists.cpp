@@ -61,13 +61,22 @@ QStringList issuedLots(const Plant &p)
                                  " AND culgo_no_sub = '%1' ORDER BY idx").arg(startedRecord()));
 }
 
+// The demo plant's released lots of RM-ABS01, named by their receipt dates: 15 and 3 days before
+// the plant was made (today).
+QString resinLot(int daysBack)
+{
+    return QStringLiteral("M") + QDate::currentDate().addDays(-daysBack).toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("-AB");
+}
+const QString kOlderLot = resinLot(15);
+const QString kNewerLot = resinLot(3);
+
 // The lot choice screen on the running screen's component row (its one material, RM-ABS01, has
-// two released lots: the older M20261201-AB and M20261213-AB).
+// two released lots: the older kOlderLot and kNewerLot).
 const QString kLotChoice = kCounted + QStringLiteral("touch frm_S_dayReport.ss 1 1\nopen frm_S_lot_select\n");
 // the newer lot chosen by hand, past the question that the older one should go first
 const QString kChosenByHand = kLotChoice + QStringLiteral("touch frm_S_lot_select.ss 2 1\nanswer Yes\ntouch frm_S_lot_select.cmdSave\n");
-const QString kScanned = kLotChoice + QStringLiteral("type frm_S_lot_select.txtBarcode *M20261213-AB/RM-ABS01*\n"
-                                                     "enter frm_S_lot_select.txtBarcode\n");
+const QString kScanned = kLotChoice + QStringLiteral("type frm_S_lot_select.txtBarcode *%1/RM-ABS01*\n"
+                                                     "enter frm_S_lot_select.txtBarcode\n").arg(kNewerLot);
 // 500 pieces need 210 of the material: the older lot's 172 on the first row, 38 of the newer on
 // a row split from it
 const QString kTwoLotRows = kStarted + QStringLiteral("keypad 500\ntouch frm_S_dayReport.lblOk_Cnt\ntouch frm_S_dayReport.ss 1 1\n");
@@ -88,9 +97,9 @@ void preassignedLots(const Plant &p)
     if (!f.open(QIODevice::ReadOnly))
         throw std::runtime_error("db/temp_real_lot.sql is missing");
     p.exec(QString::fromUtf8(f.readAll())
-           + QStringLiteral("INSERT INTO tempdb.\"##TEMP_REAL_LOT\" VALUES ('%1', 'RM-ABS01', 'M20261213-AB', 1500),"
-                            " ('20000101001001', 'RM-ABS01', 'M20261201-AB', 172);")
-                 .arg(startedRecord()));
+           + QStringLiteral("INSERT INTO tempdb.\"##TEMP_REAL_LOT\" VALUES ('%1', 'RM-ABS01', '%2', 1500),"
+                            " ('20000101001001', 'RM-ABS01', '%3', 172);")
+                 .arg(startedRecord(), kNewerLot, kOlderLot));
 }
 
 struct ListCase
@@ -147,10 +156,10 @@ QList<ListCase> lists()
          QStringLiteral("touch frm_S_test.btnSave\n"), kDone},
         // the end posts the lot the operator chose in place of the one the screen assigned
         {"end with a lot chosen by hand", kChosenByHand, QStringLiteral("touch frm_S_dayReport.btnEnd\n"), kDone, {}, true, {},
-         [](const Plant &p) { return expect(issuedLots(p), {QStringLiteral("M20261213-AB|10")}); }},
+         [](const Plant &p) { return expect(issuedLots(p), {kNewerLot + QStringLiteral("|10")}); }},
         // the same end of the same component rows as the lot chosen by hand: its clean save only
         {"end with a scanned lot", kScanned, QStringLiteral("touch frm_S_dayReport.btnEnd\n"), kDone, {}, false, {},
-         [](const Plant &p) { return expect(issuedLots(p), {QStringLiteral("M20261213-AB|10")}); }, false},
+         [](const Plant &p) { return expect(issuedLots(p), {kNewerLot + QStringLiteral("|10")}); }, false},
         // the first row's lot link goes (the button is kept hidden: the program's own click)
         {"row cancel", kTwoLotRows, QStringLiteral("invoke frm_S_dayReport.CmdCancel\n"), QString(), {}, false, {},
          [](const Plant &p) {
