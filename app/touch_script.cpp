@@ -14,6 +14,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QPointer>
 #include <QLabel>
 #include <QLineEdit>
@@ -218,6 +221,13 @@ ParsedLine parseLine(const QString &raw, int number)
         c.x = words[2];
         c.y = words[3];
         c.text = words.mid(4).join(QLatin1Char(' '));
+    } else if (verb == u"shot") {
+        if (words.size() < 2) {
+            out.error = QStringLiteral("shot takes a file");
+            return out;
+        }
+        c.kind = Command::Shot;
+        c.text = rest;
     } else if (verb == u"wait") {
         if (!want(1))
             return out;
@@ -374,6 +384,9 @@ void Runner::run(const Command &c)
         break;
     case Command::Call:
         callProcedure(c);
+        break;
+    case Command::Shot:
+        saveShot(c);
         break;
     case Command::Fail:
     case Command::Drop:
@@ -534,6 +547,18 @@ void Runner::pressEnter(const Command &c)
         return;
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     QApplication::sendEvent(w, &release);
+}
+
+void Runner::saveShot(const Command &c)
+{
+    // What the display shows once every window has painted.
+    QCoreApplication::processEvents();
+    QScreen *screen = QGuiApplication::primaryScreen();
+    const QString file = QFileInfo(c.text).absoluteFilePath();
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    if (!screen || !screen->grabWindow(0).save(file, "PNG"))
+        fail(c.line, QStringLiteral("the display could not be saved to %1").arg(c.text));
+    print(QStringLiteral("SHOT ") + file);
 }
 
 void Runner::setCaption(const Command &c)

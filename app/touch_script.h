@@ -59,14 +59,14 @@ namespace touchscript {
 struct Command
 {
     enum Kind { Open, Touch, TouchCell, DoubleTouchCell, Invoke, Keypad, Answer, Show, Grid, Export, Preview, Chart, Wait,
-                Fail, Drop, Type, Enter, Set, Call };
+                Fail, Drop, Type, Enter, Set, Call, Shot };
     Kind kind = Open;
     int line = 0;       // in the script, from 1
     QString form;
     QString control;    // with "(i)" for a member of a control array
     int row = 0;        // TouchCell, DoubleTouchCell
     int col = 0;
-    QString text;       // Keypad (empty: cancel), Answer, Type (a grid's: "ROW COL TEXT"), Set; Chart: the SQL
+    QString text;       // Keypad (empty: cancel), Answer, Type (a grid's: "ROW COL TEXT"), Set; Chart: the SQL; Shot: the file
     int ms = 0;         // Wait; Fail and Drop: which command from here, from 1
     QString x, y;       // Chart: the label and the value field
     bool gantt = false; // Chart: two alternating series
@@ -129,6 +129,7 @@ private:
     void callProcedure(const Command &c);
     void exportGrid(const Command &c);
     void showChart(const Command &c);
+    void saveShot(const Command &c);
     void printOpenedDocuments();
 
     int answerBox(int defaultAnswer, int buttons, const QString &title, const QString &text);

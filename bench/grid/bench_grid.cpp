@@ -1,15 +1,24 @@
 // Figures of a list screen's fill at plant sizes: a 22-column grid laid out through the grid
-// wrapper, filled from a 10,000-row and a 100,000-row query through SetbindRS, against reading
-// the same result through the Recordset alone in the same run, and the first paint after the
-// fill. Prints figures only (scrolling and touches at these sizes: bench_spread).
+// wrapper (texts, two date columns, five number columns with separators, one with decimals, a
+// Null column, hidden columns), filled from a 10,000-row and a 100,000-row query through
+// SetbindRS, against reading the same result through the Recordset alone, in interleaved rounds
+// of thread CPU time; then the frames of scrolling the filled grid. Prints figures only; it fails
+// only when the grid does not keep what the Recordset read (each field written into its cell as
+// a Value write would keep it).
+#include "rounds.h"
+
 #include "grid/clsSpread.h"
 
 #include "core/ModDB.h"
 #include "core/globals.h"
+#include "platform/spread/cellformat.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QImage>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
@@ -25,28 +34,34 @@ namespace {
 constexpr int kCols = 22;
 constexpr int kMaxRows = 100000;
 
-double ms(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e6; }
+bool isNumber(int c) { return c >= 10 && c <= 15; }
+bool isDate(int c) { return c == 2 || c == 3; }
+int decimalsOf(int c) { return c == 15 ? 2 : 0; }
 
-// A work-order list of 22 fields: keys, texts, dates, five quantities, remarks.
+// A work-order list of 22 fields: keys, texts, dates, five quantities, a weight, remarks.
 void makePlant(const QString &file)
 {
     sqlite3 *db = nullptr;
     sqlite3_open(file.toUtf8().constData(), &db);
     QByteArray create = "CREATE TABLE w (id INTEGER PRIMARY KEY";
     for (int c = 1; c <= kCols; ++c)
-        create += ", c" + QByteArray::number(c) + ((c >= 10 && c <= 14) ? " NUMERIC" : " TEXT");
+        create += ", c" + QByteArray::number(c) + (c == 15 ? " REAL" : isNumber(c) ? " NUMERIC" : " TEXT");
     create += "); BEGIN;";
     sqlite3_exec(db, create.constData(), nullptr, nullptr, nullptr);
     QByteArray insert = "INSERT INTO w VALUES (?1";
     for (int c = 1; c <= kCols; ++c) {
         if (c == 1)
             insert += ", '20261216' || substr('000000' || ?1, -6)";
-        else if (c == 2 || c == 3)
+        else if (isDate(c))
             insert += ", '2026-12-' || printf('%02d', 1 + ?1 % 28)";
-        else if (c >= 10 && c <= 14)
+        else if (c == 15)
+            insert += ", (?1 % 1000) * 0.25";
+        else if (isNumber(c))
             insert += ", (?1 * 37 + " + QByteArray::number(c * 101) + ") % 100000";
         else if (c == 20)
             insert += ", NULL";
+        else if (c == 21)
+            insert += ", ''";
         else
             insert += ", '품번-' || ?1 || '-" + QByteArray::number(c) + "'";
     }
@@ -74,34 +89,60 @@ QString query(int rows)
 void layOut(clsSpread &spr)
 {
     spr.SetInit(0, kCols, 35, 2, 12, true, true, false, QStringLiteral("1"), true);
-    for (int c = 1; c <= kCols; ++c) {
-        const bool number = c >= 10 && c <= 14;
-        const bool date = c == 2 || c == 3;
+    for (int c = 1; c <= kCols; ++c)
         spr.SetColType(c, QStringLiteral("열\r\n%1").arg(c), QStringLiteral("c%1").arg(c), c % 4 == 0 ? 8 : 12,
-                       QString(), number ? 13 : date ? 0 : 1, number ? 9 : 60, 0, number, number ? 1 : 0, 2, c >= 19,
-                       true, false, false, 16777215, QStringLiteral("-1000"));
-    }
+                       QString(), isNumber(c) ? 13 : isDate(c) ? 0 : 1, isNumber(c) ? 9 : 60, decimalsOf(c), isNumber(c),
+                       isNumber(c) ? 1 : 0, 2, c >= 19, true, false, false, 16777215, QStringLiteral("-1000"));
 }
 
 // What any reader of the rows must do at least: open the query and take every field as text.
-double throughRecordset(const QString &sql, qint64 &checksum)
+// `texts` (when given) keeps them, row by row.
+void throughRecordset(const QString &sql, qint64 &units, std::vector<QString> *texts = nullptr)
 {
-    QElapsedTimer t;
-    t.start();
     gGlbl_Conn.setDefaultDatabase(gGlbl_DBName);
     db::Recordset rs;
     rs.Open(sql, gGlbl_Conn);
     const int fields = rs.fieldCount();
     while (!rs.Eof()) {
-        for (int f = 0; f < fields; ++f)
-            checksum += rs.Fields(f).toString().size();
+        for (int f = 0; f < fields; ++f) {
+            const QString &t = rs.Fields(f).toString();
+            units += t.size();
+            if (texts)
+                texts->push_back(t);
+        }
         rs.MoveNext();
     }
     rs.Close();
-    return ms(t);
 }
 
-void run(int rows)
+// The grid keeps, for every field, what a Value write of the field's text keeps in its column.
+bool sameCells(const fpSpread &s, const std::vector<QString> &texts, int rows)
+{
+    if (s.MaxRows() != rows || texts.size() != size_t(rows) * kCols) {
+        std::fprintf(stderr, "check failed: %d rows in the grid, %d read\n", s.MaxRows(), rows);
+        return false;
+    }
+    const spread::Sheet &sheet = s.sheet();
+    for (int r = 1; r <= rows; ++r)
+        for (int c = 1; c <= kCols; ++c) {
+            const QString &read = texts[size_t(r - 1) * kCols + size_t(c - 1)];
+            const QString want = spread::valueFor({sheet.cellType(c, r), sheet.decPlaces(c, r)}, read);
+            if (sheet.value(c, r) != want) {
+                std::fprintf(stderr, "check failed: row %d column %d keeps \"%s\", the field reads \"%s\"\n", r, c,
+                             qPrintable(sheet.value(c, r)), qPrintable(read));
+                return false;
+            }
+        }
+    return true;
+}
+
+void paintNow(fpSpread &s)
+{
+    s.view()->viewport()->repaint();
+    s.view()->verticalHeader()->viewport()->repaint();
+}
+
+bool run(int rows, int rounds)
 {
     fpSpread s;
     s.resize(1280, 900);
@@ -112,28 +153,54 @@ void run(int rows)
     QApplication::processEvents();
 
     const QString sql = query(rows);
-    double read = 1e30, bind = 1e30, firstPaint = 1e30;
-    qint64 checksum = 0;
+    qint64 units = 0;
     int bound = 0;
-    for (int round = 0; round < 5; ++round) {
-        read = std::min(read, throughRecordset(sql, checksum));
-        QElapsedTimer t;
-        t.start();
-        bound = spr.SetbindRS(sql, QStringLiteral("bench"));
-        bind = std::min(bind, ms(t));
-        t.restart();
-        QImage img(s.size(), QImage::Format_RGB32);
-        s.render(&img);
-        firstPaint = std::min(firstPaint, ms(t));
-    }
+    std::vector<bench::Side> sides;
+    sides.push_back({"Recordset open + every field as text", [&] { throughRecordset(sql, units); }, 1, {}, {}});
+    sides.push_back({"SetbindRS (open + fill the grid)", [&] { bound = spr.SetbindRS(sql, QStringLiteral("bench")); }, 1, {}, {}});
+    sides.push_back({"first paint after the fill", [&] {
+                         QImage img(s.size(), QImage::Format_RGB32);
+                         s.render(&img);
+                     }, 1, {}, {}});
+    bench::interleave(sides, rounds);
 
-    std::printf("rows %d x %d columns (bound %d, checksum %lld)\n", rows, kCols, bound,
-                static_cast<long long>(checksum));
-    std::printf("  Recordset open + read every field   %9.1f ms\n", read);
-    std::printf("  SetbindRS (open + fill the grid)    %9.1f ms\n", bind);
-    std::printf("  ratio                               %9.2f   (goal <= 2)\n", bind / read);
-    std::printf("  first paint after the fill          %9.2f ms   (bind + paint %.1f ms)\n", firstPaint,
-                bind + firstPaint);
+    // Frames of a finger's scroll through the middle of the filled grid: 3 rows a frame.
+    QScrollBar *bar = s.view()->verticalScrollBar();
+    const int step = s.pixelsForHeight(35) * 3;
+    int frame = 0;
+    std::vector<double> frames;    // clock time of every scroll frame
+    std::vector<bench::Side> scroll;
+    scroll.push_back({"scroll 3 rows + paint (one frame)", [&] {
+                          QElapsedTimer t;
+                          t.start();
+                          bar->setValue(bar->maximum() / 2 + (frame++ % 200) * step);
+                          paintNow(s);
+                          frames.push_back(t.nsecsElapsed() / 1e6);
+                      },
+                      20, {}, {}});
+    scroll.push_back({"jump far + paint (one frame)", [&] {
+                          bar->setValue(frame++ % 2 ? bar->maximum() : bar->maximum() / 3);
+                          paintNow(s);
+                      },
+                      10, {}, {}});
+    bench::interleave(scroll, rounds);
+
+    std::vector<QString> texts;
+    texts.reserve(size_t(rows) * kCols);
+    qint64 unused = 0;
+    throughRecordset(sql, unused, &texts);
+    const bool same = sameCells(s, texts, bound);
+
+    std::printf("rows %d x %d columns, %d rounds (bound %d, cells %s)\n", rows, kCols, rounds, bound,
+                same ? "the same" : "DIFFER");
+    for (const bench::Side &side : sides)
+        bench::printSide(side);
+    for (const bench::Side &side : scroll)
+        bench::printSide(side);
+    std::printf("  fill ratio SetbindRS / Recordset, median %6.2f   (goal <= 2)\n", bench::medianRatio(sides[1], sides[0]));
+    std::printf("  scroll frames, clock: median %.2f ms, slowest of %zu %.2f ms   (goal < 16)\n", bench::median(frames),
+                frames.size(), *std::max_element(frames.begin(), frames.end()));
+    return same;
 }
 
 } // namespace
@@ -150,8 +217,7 @@ int main(int argc, char **argv)
     gGlbl_DBName = QStringLiteral("MES_NORVA");
     if (!ModDB::gfDBConnect())
         return 1;
-    run(10000);
-    run(100000);
+    const bool same = run(10000, 9) && run(100000, 7);
     gGlbl_Conn = db::Connection();
-    return 0;
+    return same ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 #include "core/downloader.h"
 #include "core/globals.h"
 #include "core/installation.h"
+#include "core/updater.h"
 #include "core/version.h"
 
 #include "platform/forms/design.h"
@@ -81,6 +82,12 @@ void FrmSplash::Form_Load()
         forms::MsgBox(QStringLiteral("이미 실행중입니다."), forms::vbInformation, QStringLiteral("알림"));
         m_ended = true;
         platform::endProgram(0);
+        return;
+    }
+    // An update cut off while it swapped the program's files is completed or rolled back
+    // before any of them is used; a folder that stays a mix of two releases does not run.
+    if (!Updater::recoverAtStart()) {
+        failAndEnd();
         return;
     }
     Modini::gsIniWriteDefault();

@@ -61,6 +61,17 @@ QString timeoutMessage()
     return QStringLiteral("다른 단말기에서 저장하는 중이라 처리하지 못했습니다.\n잠시 후 다시 시도하여 주십시요.");
 }
 
+namespace {
+quint64 g_errShown = 0;   // messages the logger has shown
+}
+
+ErrShownMark::ErrShownMark() : m_at(g_errShown) {}
+
+bool ErrShownMark::shown() const
+{
+    return g_errShown != m_at;
+}
+
 void gsErrLog(const ErrInfo &err, const QString &message, const QString &location)
 {
     // Each step stands on its own: none of them may keep the entry from being written.
@@ -76,8 +87,10 @@ void gsErrLog(const ErrInfo &err, const QString &message, const QString &locatio
     // while it saves: the operator is told so in Korean, the log keeps the driver's text too.
     const QString shown = err.Number == db::errc::Timeout && !message.isEmpty() ? timeoutMessage() : message;
     ModDB::abandonNumberedSave();
-    if (!shown.isEmpty())
+    if (!shown.isEmpty()) {
+        ++g_errShown;
         forms::MsgBox(shown, forms::vbOKOnly, QStringLiteral("Report_NORVA"));
+    }
     forms::setWaitCursor(false);
 
     gsLogEntry(err, shown, location);

@@ -34,6 +34,20 @@ void gsErrLog(const ErrInfo &err, const QString &message, const QString &locatio
 // What the logger shows for a query time-out instead of the driver's text.
 QString timeoutMessage();
 
+// Notes, when made, how many messages the logger has shown; `shown()` tells whether it has shown
+// one since. A command that failed adds a message of its own only when the logger showed none
+// (a statement list refused for a wrong row count, a numbered save), so that the operator reads
+// one message for one failure.
+class ErrShownMark
+{
+public:
+    ErrShownMark();
+    bool shown() const;
+
+private:
+    quint64 m_at;
+};
+
 // Appends one entry to the month's log file and nothing else: no box, no reconnect question.
 // The logger's last step, also used where a screen notes something the operator need not see.
 void gsLogEntry(const ErrInfo &err, const QString &message, const QString &location);

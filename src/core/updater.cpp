@@ -1,4 +1,5 @@
 #include "core/updater.h"
+#include "core/updater_swap.h"
 
 #include "core/installation.h"
 #include "platform/http/inet.h"
@@ -9,23 +10,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 
 namespace Updater {
 
 namespace {
-
-const QString kNewFolder = QStringLiteral(".update-new");
-const QString kOldFolder = QStringLiteral(".update-old");
-const QString kVersionFile = QStringLiteral("Report_NORVA_version.txt");
-
-void logLine(const QString &text)
-{
-    QFile f(logPath());
-    if (f.open(QIODevice::Append | QIODevice::Text))
-        f.write((QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss ")) + text + QLatin1Char('\n')).toUtf8());
-}
 
 bool refuse(QString *why, const QString &text)
 {
@@ -35,54 +24,54 @@ bool refuse(QString *why, const QString &text)
     return false;
 }
 
-// A small text of the web server (a success answer only).
-std::optional<QByteArray> fetchText(Inet &inet, const QString &url)
+enum class Fetched { Ok, Failed, TooLarge };
+
+// Streams the body at url into `take`, piece by piece: Failed when the answer is not a success,
+// breaks off, times out or `take` refuses a piece; TooLarge past `limit` bytes (announced or
+// received).
+Fetched fetch(Inet &inet, const QString &url, qint64 limit, const std::function<bool(const QByteArray &)> &take)
 {
-    const auto body = inet.OpenURL(url);
-    if (!body || !inet.OpenURLStatus().startsWith(QLatin1Char('2')))
-        return std::nullopt;
-    return body;
+    inet.setURL(url);
+    inet.Execute();
+    inet.Wait();
+    const auto done = [&inet](Fetched result) {
+        inet.Cancel();
+        return result;
+    };
+    if (inet.Failed() || !inet.StatusCode().startsWith(QLatin1Char('2')))
+        return done(Fetched::Failed);
+    const auto length = parseDecimal32(inet.GetHeader(QStringLiteral("Content-Length")));
+    if (length && *length > limit)
+        return done(Fetched::TooLarge);
+    qint64 total = 0;
+    for (;;) {
+        const auto piece = inet.GetChunk(64 * 1024);
+        if (!piece)
+            return done(Fetched::Failed);
+        total += piece->size();
+        if (total > limit)
+            return done(Fetched::TooLarge);
+        if (!take(*piece))
+            return done(Fetched::Failed);
+        if (inet.BodyComplete())
+            return done(Fetched::Ok);
+    }
 }
 
-// Downloads url into target, hashing as it goes; the hex SHA-256, or empty optional when the
-// answer is not a success, breaks off, times out or passes the size limit.
+// Downloads url into target, synced to the disk; the hex SHA-256, or empty optional when the
+// download fails or passes the size limit.
 std::optional<QByteArray> fetchFile(Inet &inet, const QString &url, const QString &target)
 {
     QDir().mkpath(QFileInfo(target).absolutePath());
     QFile out(target);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return std::nullopt;
-    inet.setURL(url);
-    inet.Execute();
-    inet.Wait();
-    if (inet.Failed() || !inet.StatusCode().startsWith(QLatin1Char('2'))) {
-        inet.Cancel();
-        return std::nullopt;
-    }
-    const auto length = parseDecimal32(inet.GetHeader(QStringLiteral("Content-Length")));
-    if (length && *length > FileLimit) {
-        inet.Cancel();
-        return std::nullopt;
-    }
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    qint64 total = 0;
-    for (;;) {
-        const auto piece = inet.GetChunk(64 * 1024);
-        if (!piece || out.write(*piece) != piece->size()) {
-            inet.Cancel();
-            return std::nullopt;
-        }
-        total += piece->size();
-        if (total > FileLimit) {
-            inet.Cancel();
-            return std::nullopt;
-        }
-        hash.addData(*piece);
-        if (inet.BodyComplete())
-            break;
-    }
-    inet.Cancel();
-    if (!out.flush())
+    const Fetched got = fetch(inet, url, FileLimit, [&](const QByteArray &piece) {
+        hash.addData(piece);
+        return out.write(piece) == piece.size();
+    });
+    if (got != Fetched::Ok || !out.flush() || !syncFile(out.handle()))
         return std::nullopt;
     return hash.result().toHex();
 }
@@ -94,6 +83,13 @@ QString logPath()
     return platform::programPath(QStringLiteral("update.log"));
 }
 
+void logLine(const QString &text)
+{
+    QFile f(logPath());
+    if (f.open(QIODevice::Append | QIODevice::Text))
+        f.write((QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss ")) + text + QLatin1Char('\n')).toUtf8());
+}
+
 bool isSafePath(const QString &path)
 {
     if (path.isEmpty() || path.startsWith(QLatin1Char('/')) || path.contains(QLatin1Char('\\'))
@@ -103,7 +99,8 @@ bool isSafePath(const QString &path)
     for (const QString &p : parts)
         if (p.isEmpty() || p == QLatin1String(".") || p == QLatin1String(".."))
             return false;
-    if (parts.first() == kNewFolder || parts.first() == kOldFolder || path == QLatin1String("update.log"))
+    if (parts.first() == kNewFolder || parts.first() == kOldFolder || parts.first() == kJournalFile
+        || parts.first() == kTempFile || path == QLatin1String("update.log"))
         return false;
     return true;
 }
@@ -152,32 +149,75 @@ std::optional<QList<Entry>> parseManifest(const QByteArray &text, QString *why)
     return entries;
 }
 
+namespace {
+
+// Logs what a recovery did; false when it could not bring the folder back to one release.
+bool recoverAndLog(const QString &folder, QString *why)
+{
+    QString reason;
+    switch (recoverLocked(folder, &reason)) {
+    case Recovery::Nothing:
+        return true;
+    case Recovery::Completed:
+        logLine(QStringLiteral("an interrupted update was completed"));
+        return true;
+    case Recovery::RolledBack:
+        logLine(QStringLiteral("an interrupted update was rolled back to the release before"));
+        return true;
+    case Recovery::Failed:
+        break;
+    }
+    return refuse(why, reason);
+}
+
+} // namespace
+
+bool recoverAtStart(QString *why)
+{
+    FolderLock lock;
+    if (!lock.take(platform::programFolder()))
+        return true;   // an updater is at work (or there is no folder): nothing of ours to mend
+    return recoverAndLog(platform::programFolder(), why);
+}
+
 bool run(QString *why)
 {
     const Installation::Values inst = Installation::read();
     const QString folder = platform::programFolder();
     const QString newDir = folder + QLatin1Char('/') + kNewFolder;
-    const QString oldDir = folder + QLatin1Char('/') + kOldFolder;
     logLine(QStringLiteral("update from ") + inst.webServer);
+
+    FolderLock lock;
+    if (!lock.take(folder))
+        return refuse(why, QStringLiteral("another update is running in ") + folder);
+    // Before anything else: a swap that a cut left unfinished. Until the folder is one release
+    // again nothing may be downloaded or removed.
+    if (!recoverAndLog(folder, why))
+        return false;
 
     Inet inet;
     inet.setTimeoutMs(10000);
     inet.setDeadlineMs(30 * 60 * 1000);
 
-    const auto version = fetchText(inet, Installation::webAddress(inst, QStringLiteral("/NORVA/Report_NORVA_version.txt")));
-    if (!version || version->trimmed().isEmpty())
+    const auto version = inet.OpenURL(Installation::webAddress(inst, QStringLiteral("/NORVA/Report_NORVA_version.txt")));
+    if (!version || !inet.OpenURLStatus().startsWith(QLatin1Char('2')) || version->trimmed().isEmpty())
         return refuse(why, QStringLiteral("the version file cannot be read from the web server"));
-    const auto manifestText = fetchText(inet, Installation::webAddress(inst, QStringLiteral("/NORVA/Report_NORVA_release.sha256")));
-    if (!manifestText)
+    QByteArray manifestText;
+    switch (fetch(inet, Installation::webAddress(inst, QStringLiteral("/NORVA/Report_NORVA_release.sha256")), ListLimit,
+                  [&](const QByteArray &piece) { manifestText += piece; return true; })) {
+    case Fetched::Ok:
+        break;
+    case Fetched::TooLarge:
+        return refuse(why, QStringLiteral("the release's checksum list is larger than %1 bytes, the most the updater reads").arg(ListLimit));
+    case Fetched::Failed:
         return refuse(why, QStringLiteral("the release's checksum list cannot be read from the web server"));
+    }
     QString reason;
-    const auto entries = parseManifest(*manifestText, &reason);
+    const auto entries = parseManifest(manifestText, &reason);
     if (!entries)
         return refuse(why, reason);
 
     // Download and check everything before the installation is touched.
-    QDir(newDir).removeRecursively();
-    QDir(oldDir).removeRecursively();
     if (!QDir().mkpath(newDir))
         return refuse(why, QStringLiteral("cannot create ") + newDir);
     for (const Entry &e : *entries) {
@@ -194,52 +234,10 @@ bool run(QString *why)
         logLine(QStringLiteral("checked ") + e.path);
     }
 
-    // Rename into place; every step is undone in reverse when one fails.
-    struct Done { QString path; bool hadOld; };
-    QList<Done> done;
-    auto rollBack = [&] {
-        for (qsizetype i = done.size() - 1; i >= 0; --i) {
-            const QString dest = folder + QLatin1Char('/') + done[i].path;
-            QFile::remove(dest);
-            if (done[i].hadOld)
-                QFile::rename(oldDir + QLatin1Char('/') + done[i].path, dest);
-        }
-    };
-    for (const Entry &e : *entries) {
-        const QString dest = folder + QLatin1Char('/') + e.path;
-        const QString staged = newDir + QLatin1Char('/') + e.path;
-        const QString kept = oldDir + QLatin1Char('/') + e.path;
-        const bool hadOld = QFileInfo::exists(dest);
-        QDir().mkpath(QFileInfo(dest).absolutePath());
-        if (hadOld) {
-            // A program keeps its right to run.
-            QFile::setPermissions(staged, QFile::permissions(dest));
-            QDir().mkpath(QFileInfo(kept).absolutePath());
-            if (!QFile::rename(dest, kept)) {
-                rollBack();
-                QDir(newDir).removeRecursively();
-                return refuse(why, QStringLiteral("cannot move aside ") + e.path);
-            }
-        }
-        if (!QFile::rename(staged, dest)) {
-            if (hadOld)
-                QFile::rename(kept, dest);
-            rollBack();
-            QDir(newDir).removeRecursively();
-            return refuse(why, QStringLiteral("cannot put in place ") + e.path);
-        }
-        done.append({e.path, hadOld});
-    }
-
-    // The version file last: until here a start-up finds the old version and tries again.
-    QSaveFile vf(platform::programPath(kVersionFile));
-    if (!vf.open(QIODevice::WriteOnly) || vf.write(*version) != version->size() || !vf.commit()) {
-        rollBack();
-        QDir(newDir).removeRecursively();
-        return refuse(why, QStringLiteral("cannot write the version file"));
-    }
-    QDir(newDir).removeRecursively();
-    QDir(oldDir).removeRecursively();
+    // The swap; the version file is written last, so until then a start-up finds the old
+    // version and hands over again.
+    if (!swapIn(folder, *entries, *version, &reason))
+        return refuse(why, reason);
     logLine(QStringLiteral("installed version ") + QString::fromUtf8(version->trimmed()));
     return true;
 }

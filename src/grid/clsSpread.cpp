@@ -3,6 +3,7 @@
 
 #include "grid/drawing.h"
 #include "grid/fill_failure.h"
+#include "grid/fill_result.h"
 
 #include "core/ModDB.h"
 #include "core/ModFN.h"
@@ -24,37 +25,12 @@ const char *const kWrapperProperty = "norvaGridWrapper";
 
 constexpr int kKeyDelete = 46;
 
-// Rows handed to the grid per bulk write: big enough that the per-call cost vanishes, small
-// enough that the texts of one batch stay a few megabytes at 22 columns.
-constexpr size_t kFillBatchRows = 4096;
-
 // Shows the wait pointer for the life of a fill and restores the default on every way out.
 struct WaitPointer
 {
     WaitPointer() { forms::setWaitCursor(true); }
     ~WaitPointer() { forms::setWaitCursor(false); }
 };
-
-// Writes a whole query result into the grid from row 1, field n into column n, in batches of
-// rows; the grid turns each value by its column's cell type. A Null field leaves its cell empty.
-void fillFromResult(fpSpread &s, const db::Result &result)
-{
-    const size_t rows = result.rowCount();
-    const int fields = result.columnCount();
-    if (rows == 0 || fields == 0)
-        return;
-    s.setMaxRows(int(rows));
-    std::vector<QString> values;
-    values.reserve(std::min(rows, kFillBatchRows) * size_t(fields));
-    for (size_t first = 0; first < rows; first += kFillBatchRows) {
-        const size_t count = std::min(kFillBatchRows, rows - first);
-        values.clear();
-        for (size_t r = first; r < first + count; ++r)
-            for (int f = 0; f < fields; ++f)
-                values.push_back(result.isNull(r, f) ? QString() : result.value(r, f).toString());
-        s.FillBlock(1, int(first) + 1, fields, int(count), values);
-    }
-}
 
 } // namespace
 
@@ -257,6 +233,20 @@ void clsSpread::SetColType(int argCol, const QString &argHeadName, const QString
     s.setLock(argLock);
 }
 
+void clsSpread::SetColumn(int argCol, const Column &c)
+{
+    SetColType(argCol, c.header.isEmpty() ? c.id : c.header, c.id, c.width, c.cellTag, c.cellType, c.maxLength,
+               c.decPlaces, c.showSep, c.halign, c.valign, c.hidden, c.locked, c.popup, c.multiLine, ColorWhite,
+               c.headerRow);
+}
+
+void clsSpread::SetColumns(std::span<const Column> argColumns)
+{
+    int col = 0;
+    for (const Column &c : argColumns)
+        SetColumn(++col, c);
+}
+
 void clsSpread::SetCellType(int Col, int Row, int argCellType)
 {
     DrawingOff off(grid());
@@ -419,7 +409,7 @@ int clsSpread::SetbindRS(const QString &argSql, const QString &argCaption)
             s.setDAutoHeadings(false);
             s.setDAutoSizeCols(0);
             s.setMaxRows(0);
-            fillFromResult(s, gGlbl_Rs.result());
+            grid::fillFromResult(s, gGlbl_Rs.result());
         }
         const int rows = s.MaxRows();
         gGlbl_Rs.Close();

@@ -1,6 +1,7 @@
 #include "inspection/inspection_save.h"
 
 #include "core/ModDB.h"
+#include "core/ModFN.h"
 #include "core/globals.h"
 #include "platform/system/clock.h"
 
@@ -18,6 +19,10 @@ QString newInspectionNumber(const QString &testDate)
 
 SaveOutcome saveInspection(const ShownInspection &shown, const QList<sql::Item> &items)
 {
+    // A failure the logger has shown is told by it alone; one it did not show (a statement that
+    // wrote no row, a number that does not read) gets the save's own message.
+    const ModFN::ErrShownMark logged;
+    const auto failed = [&logged] { return SaveOutcome{false, logged.shown() ? QString() : kFailed}; };
     gGlbl_SqlBatch = QStringList{QString()};
     const std::optional<Quantities> qty = quantities(shown.quantity, shown.pass);
     if (!qty)
@@ -42,7 +47,7 @@ SaveOutcome saveInspection(const ShownInspection &shown, const QList<sql::Item> 
     gGlbl_Sql = sql::countHeaders(in.productCode, in.shift, in.seq);
     const db::Value count = ModDB::gfGetValue(gGlbl_Sql, gGlbl_Conn, Location);
     if (ModDB::gfLastFailed())
-        return {false, kFailed};
+        return failed();
     const bool update = count.toDouble() > 0;
 
     QSet<QString> savedKeys;
@@ -52,7 +57,7 @@ SaveOutcome saveInspection(const ShownInspection &shown, const QList<sql::Item> 
         gGlbl_Sql = sql::savedHeader(in.productCode, in.shift, in.seq);
         const QList<db::Value> header = ModDB::gfGetRowArray(gGlbl_Sql, gGlbl_Conn, Location);
         if (ModDB::gfLastFailed() || header.size() < 3)
-            return {false, kFailed};
+            return failed();
         if (header[2].toString().compare(in.testNum, Qt::CaseInsensitive) != 0)
             return {false, QStringLiteral("다른 기준서(%1)로 등록된 검사입니다. 저장할 수 없습니다.").arg(header[2].toString())};
         in.number = header[0].toString();
@@ -65,11 +70,11 @@ SaveOutcome saveInspection(const ShownInspection &shown, const QList<sql::Item> 
         if (gGlbl_Rs.State() == db::adStateOpen)
             gGlbl_Rs.Close();
         if (ModDB::gfLastFailed())
-            return {false, kFailed};
+            return failed();
     } else if (in.number.isEmpty()) {
         in.number = newInspectionNumber(in.testDate);
         if (ModDB::gfLastFailed())
-            return {false, kFailed};
+            return failed();
         switch (checkInspectionNumber(in.testDate, in.number)) {
         case NumberCheck::Usable:
             break;
@@ -78,13 +83,13 @@ SaveOutcome saveInspection(const ShownInspection &shown, const QList<sql::Item> 
                                .arg(in.testDate)
                                .arg(MaxInspectionsPerDay)};
         case NumberCheck::Malformed:
-            return {false, kFailed};
+            return failed();
         }
     }
 
     gGlbl_SqlBatch = sql::saveStatements(in, items, update, savedKeys);
     if (!ModDB::gfExecBatchCount(gGlbl_SqlBatch, gGlbl_Conn, Location, 1))
-        return {false, kFailed};
+        return failed();
     return {true, QString()};
 }
 

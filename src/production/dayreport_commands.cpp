@@ -5,6 +5,7 @@
 #include "production/frm_S_dayReport.h"
 
 #include "core/ModDB.h"
+#include "core/ModFN.h"
 #include "core/globals.h"
 #include "grid/row_state.h"
 #include "platform/forms/msgbox.h"
@@ -68,9 +69,12 @@ void frm_S_dayReport::bnt_compulsion_Click()
     DayReportView &v = view();
     if (v.lblseq->Caption().isEmpty())
         return;
+    // A database failure is told by the logger alone; a record that is no longer there is
+    // refused without a logged message, and says so.
+    const ModFN::ErrShownMark logged;
     if (runCounted(running::forceEnd(v.lblOp_seq_sub->Caption(), v.lblseq->Caption()), kLocation))
         touch::showMessage001(QStringLiteral("강제종료가 완료되었습니다."));
-    else
+    else if (!logged.shown())
         touch::showMessage001(QStringLiteral("강제종료 실패"));
     if (!Loaded())
         return;
@@ -105,12 +109,13 @@ void frm_S_dayReport::btnBigadong_s_Click()
     s.time = now.toString(QStringLiteral("HH:mm"));
     s.lastTime = now.toString(QStringLiteral("HHmmss"));
     s.member = gGlbl_MemberCode;
+    const ModFN::ErrShownMark logged;
     if (runCounted(running::downtimeStop(s), kLocation)) {
         if (Loaded()) {
             view().btnBigadong_s->setEnabled(false);
             view().btnBigadong_e->setEnabled(true);
         }
-    } else {
+    } else if (!logged.shown()) {
         touch::showMessage001(QStringLiteral("저장 실패"));
     }
     if (production::neighbours().openDowntimeHistory)
@@ -123,10 +128,12 @@ void frm_S_dayReport::btnBigadong_e_Click()
     gGlbl_SqlBatch = QStringList{QString()};
     DayReportView &v = view();
     const QDateTime now = platform::Clock::now();
+    const ModFN::ErrShownMark logged;
     if (!runCounted(running::downtimeRun(v.lblOp_seq_sub->Caption(), v.lblEquipment_code->Caption(),
                                          now.toString(QStringLiteral("yyyy-MM-dd")), now.toString(QStringLiteral("HH:mm"))),
                     kLocation)) {
-        touch::showMessage001(QStringLiteral("저장 실패"));
+        if (!logged.shown())
+            touch::showMessage001(QStringLiteral("저장 실패"));
         return;
     }
     if (!Loaded())

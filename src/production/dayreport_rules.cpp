@@ -65,8 +65,11 @@ qint64 remainingQty(std::optional<double> orderQty, std::optional<double> qty, s
     const double order = orderQty.value_or(0);
     const double good = qty.value_or(0);
     const double bad = badQty.value_or(0);
-    const double left = order - good - bad;
-    return left > 0 ? qint64(std::trunc(left)) : 0;
+    // The defective pieces may take the remainder below 0: only good pieces beyond the order
+    // show 0.
+    if (order - good < 0)
+        return 0;
+    return qint64(std::trunc(order - good - bad));
 }
 
 QString progressText(const QString &okCnt, const QString &jisiCnt)

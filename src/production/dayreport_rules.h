@@ -46,7 +46,8 @@ inline constexpr qint64 MaxCrew = 32767;         // crew sizes are 16-bit
 qint64 countOf(const QString &caption);
 
 // The order quantity still to make: order less good and defective of the order, counting a
-// missing value as 0, never below 0.
+// missing value as 0; 0 when the good pieces alone exceed the order (the defective ones can take
+// it below 0).
 qint64 remainingQty(std::optional<double> orderQty, std::optional<double> qty, std::optional<double> badQty);
 
 // The progress caption: good as a whole percentage of the remaining quantity, "0%" when that is

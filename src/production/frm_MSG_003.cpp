@@ -7,7 +7,6 @@
 #include "platform/system/clock.h"
 #include "production/dayreport_rules.h"
 #include "production/dayreport_sql.h"
-#include "production/frm_S_dayReport.h"
 #include "production/record_start.h"
 #include "touch/window_keys.h"
 
@@ -107,7 +106,7 @@ void frm_MSG_003::Command14_Click()
             MsgBox(QStringLiteral("저장실패"), vbCritical, QStringLiteral("오류"));
         return;
     }
+    // Started: the dialog closes, and nothing else is shown or refreshed.
     AA = QStringLiteral("Exit");
     unload();
-    handOverToDayReport(HandOver{r.processCode, r.equipmentCode, seq, QString(), started.opSeqSub});
 }

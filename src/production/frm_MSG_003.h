@@ -1,8 +1,8 @@
 #pragma once
 
 // The continue dialog "계속 입력을 하시겠습니까?": its confirming key starts a further production
-// record of the work order whose key is in its hidden `lblseq` and opens it on the running-work
-// screen; its other key answers "Cancel".
+// record of the work order whose key is in its hidden `lblseq` and closes, showing nothing else;
+// its other key answers "Cancel".
 
 #include "touch/dialogs.h"
 

@@ -8,14 +8,15 @@
 
 #include "grid/clsSpread.h"
 #include "platform/forms/controls.h"
+#include "platform/forms/pickers.h"
 #include "platform/forms/screen.h"
 #include "platform/spread/fpspread.h"
-
-#include <QRadioButton>
+#include "production/full_screen_controls.h"
 
 #include <functional>
 
-struct DayReportView
+// The top bar (FullScreenBar) keeps the three history buttons hidden.
+struct DayReportView : production::FullScreenBar
 {
     explicit DayReportView(QDialog *w);
 
@@ -25,16 +26,6 @@ struct DayReportView
     forms::Frame *Frame;    // record panel
     forms::Frame *Frame3;   // command bar
     forms::Frame *Frame4;   // equipment bar
-
-    // top bar
-    forms::TouchButton *btnJakupJisi;
-    forms::TouchButton *btnDayReport;
-    forms::TouchButton *btnBadList;        // hidden
-    forms::TouchButton *btnBigadongList;   // hidden
-    forms::TouchButton *btnJakupList;      // hidden
-    forms::Label *lblDate;
-    forms::Label *lblTime;
-    forms::TouchButton *btnExit;
 
     // header
     forms::Shape *Shape0;                  // "Shape(0)", the blue box behind the title
@@ -85,8 +76,8 @@ struct DayReportView
     // the lot band and its hidden controls
     forms::Frame *picLot;
     forms::Label *lblLotCaption;           // "투입 LOT 선택"
-    QRadioButton *optAuto0;                // "optAuto(0)" 자동투입, selected
-    QRadioButton *optAuto1;                // "optAuto(1)" 수동투입
+    forms::OptionButton *optAuto0;              // "optAuto(0)" 자동투입, selected
+    forms::OptionButton *optAuto1;              // "optAuto(1)" 수동투입
     forms::TouchButton *cmdRowCopy;
     forms::TouchButton *CmdCancel;
     forms::TouchButton *CmdCN;
@@ -114,7 +105,7 @@ struct DayReportView
     forms::Timer *Timer3;                  // the idle check, 30000 ms, never enabled
 };
 
-class frm_S_dayReport : public forms::Form<DayReportView>
+class frm_S_dayReport : public forms::Form<DayReportView>, public production::FullScreenTouches
 {
     Q_OBJECT
 public:
@@ -155,12 +146,7 @@ public:
 
     // ---- touches ----
     void btnEquipment2_Click(int Index);
-    void btnJakupJisi_Click();
-    void btnDayReport_Click();
-    void btnBadList_Click();
-    void btnBigadongList_Click();
-    void btnJakupList_Click();
-    void btnExit_Click();
+    void btnDayReport_Click() override;   // its own top-bar button: nothing
 
     void lblOk_Cnt_Click();
     void lblOk_Cnt_Change();

@@ -45,6 +45,7 @@ struct NorvaTouch : ::testing::Test
 {
     QTemporaryDir dir;
     QString ip;
+    QString platform;   // QT_QPA_PLATFORM of the terminal ("": the test's own)
 
     void SetUp() override
     {
@@ -73,6 +74,8 @@ struct NorvaTouch : ::testing::Test
         auto *p = new QProcess;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("NORVA_PROGRAM_FOLDER"), dir.path());   // logs stay in the plant's folder
+        if (!platform.isEmpty())
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
         p->setProcessEnvironment(env);
         QStringList args = {QStringLiteral("--dir"), data(), QStringLiteral("--db"), QStringLiteral("MES_NORVA"),
                             QStringLiteral("--ip"), ip};
@@ -752,4 +755,162 @@ TEST_F(NorvaTouch, TheTransferSheetTheExportAndTheChartAreDrivenFromTheScript)
     EXPECT_TRUE(r.has(QStringLiteral("SERIES 1: "))) << all.toStdString();
     EXPECT_EQ(r.lines.filter(QStringLiteral("CHART 0")).size(), 2);
     EXPECT_EQ(QDir(excel).entryList({QStringLiteral("작업지시목록*.xlsx")}, QDir::Files).size(), 2);
+}
+
+// ---- the running-work screen as the operator meets it -------------------------------------------
+
+namespace {
+
+// The list's row of an order of M01, the first machine of the injection process (from 1; 0 when
+// the list does not show it).
+int m01Row(const NorvaTouch &t, const QString &seq)
+{
+    const Outcome listed = t.run(QStringLiteral("open frm_S_jakupjisi_list\n") + kChoose + QStringLiteral("grid frm_S_jakupjisi_list.ss\n"));
+    const QList<QHash<QString, QString>> orders = gridRows(listed.lines, QStringLiteral("작업지시번호"));
+    for (int i = 0; i < orders.size(); ++i)
+        if (orders[i].value(QStringLiteral("작업번호")) == seq)
+            return i + 1;
+    return 0;
+}
+
+// The order M01 runs in the demo plant.
+QString m01Running(const NorvaTouch &t)
+{
+    return t.query(QStringLiteral("select seq as v from B_JAKUPJISI_MASTER where equipment_code = 'M01' and end_yn = '2'")).value(1);
+}
+
+// The walk from the list to the running-work screen on a row of M01.
+QString reopen(int row)
+{
+    return QStringLiteral("open frm_S_jakupjisi_list\n") + kChoose
+           + QStringLiteral("touch frm_S_jakupjisi_list.ss %1 3\ntouch frm_S_jakupjisi_list.btnDayReport\n").arg(row);
+}
+
+const QString kInjected = QStringLiteral("MSG Report_NORVA: Injected failure -> OK");
+
+} // namespace
+
+// A failed downtime stop, equipment run, inspection save and forced end: the logger's message is
+// the one message the operator reads; the stop's history screen opens all the same.
+TEST_F(NorvaTouch, AFailureShowsTheLoggersMessageAlone)
+{
+    const QString seq = m01Running(*this);
+    const int row = m01Row(*this, seq);
+    ASSERT_GT(row, 0);
+    const QString key = query(QStringLiteral("select Op_Seq_sub as v from P_SANGSAN_MASTER where Seq = '%1'").arg(seq)).value(1);
+    const Outcome r = run(reopen(row)
+                          + QStringLiteral("fail 2\n"                              // the stop's entry, after its check
+                                           "invoke frm_S_dayReport.btnBigadong_s\n"
+                                           "touch frm_S_Report_bigadong.btnDayReport\n"   // its history screen is shown
+                                           "invoke frm_S_dayReport.btnBigadong_s\n"
+                                           "fail 1\n"
+                                           "invoke frm_S_dayReport.btnBigadong_e\n"
+                                           "touch frm_S_dayReport.btnProcess_test\n"
+                                           "fail 1\n"
+                                           "touch frm_S_jajutest.btn_Savejaju\n"
+                                           "touch frm_S_jajutest.btnExit\n"
+                                           "fail 1\n"
+                                           "invoke frm_S_dayReport.bnt_compulsion\n"
+                                           "show frm_S_dayReport.lblOp_seq_sub\n"));
+    ASSERT_EQ(r.status, 0) << r.lines.join(u'\n').toStdString() << r.err.toStdString();
+    EXPECT_EQ(r.lines.count(kInjected), 4) << r.lines.join(u'\n').toStdString();
+    for (const QString &l : r.lines)
+        EXPECT_FALSE(l.startsWith(QStringLiteral("MSG frm_MSG_001:"))) << l.toStdString();
+    EXPECT_TRUE(r.has(QStringLiteral("frm_S_dayReport.lblOp_seq_sub="))) << "the forced end empties the screen all the same";
+    // Nothing of the failed commands was written: the stop that succeeded stays open.
+    EXPECT_EQ(query(QStringLiteral("select cast(count(*) as varchar) + '|' + max(Stime) as v from P_BIGADONG"
+                                   " where Op_seq_sub = '%1' and Stime is not null and Etime is null").arg(key)).value(1).section(u'|', 0, 0),
+              QStringLiteral("1"));
+    EXPECT_EQ(query(QStringLiteral("select end_yn as v from B_JAKUPJISI_MASTER where seq = '%1'").arg(seq)).value(1), QStringLiteral("2"));
+    EXPECT_EQ(query(QStringLiteral("select count(*) as v from P_SANGSAN_MASTER where Op_Seq_sub = '%1'").arg(key)).value(1), QStringLiteral("1"));
+}
+
+// The remaining quantity and the progress as each load shows them: order 100 with 90 good and 20
+// defective posted shows -10, 120 good shows 0; a record of 30 good of 80 shows its percentage,
+// a started record 0%.
+TEST_F(NorvaTouch, EachLoadShowsTheRemainingQuantityAndTheProgress)
+{
+    const QString seq = m01Running(*this);
+    const int row = m01Row(*this, seq);
+    ASSERT_GT(row, 0);
+    const QString show = QStringLiteral("show frm_S_dayReport.lblJisi_Cnt\nshow frm_S_dayReport.lblProgress\n");
+    const struct
+    {
+        const char *order, *qty, *bad, *good, *jisi, *progress;
+    } cases[] = {
+        {"100", "90", "20", "0", "-10", "0%"},
+        {"100", "120", "0", "0", "0", "0%"},
+        {"100", "NULL", "NULL", "0", "100", "0%"},
+        {"80", "0", "0", "30", "80", "37%"},
+    };
+    for (const auto &c : cases) {
+        query(QStringLiteral("update B_JAKUPJISI_MASTER set order_qty = %1, Qty = %2, Bad_Qty = %3 where seq = '%4'")
+                  .arg(QString::fromLatin1(c.order), QString::fromLatin1(c.qty), QString::fromLatin1(c.bad), seq));
+        query(QStringLiteral("update P_SANGSAN_MASTER set Qty = %1 where Seq = '%2'").arg(QString::fromLatin1(c.good), seq));
+        const Outcome r = run(reopen(row) + show);
+        ASSERT_EQ(r.status, 0) << r.lines.join(u'\n').toStdString();
+        EXPECT_EQ(r.lines, (QStringList{QStringLiteral("frm_S_dayReport.lblJisi_Cnt=") + QString::fromLatin1(c.jisi),
+                                        QStringLiteral("frm_S_dayReport.lblProgress=") + QString::fromLatin1(c.progress)}))
+            << c.qty << "/" << c.bad;
+    }
+
+    // A start on K01, which runs no order: the good count the load fills is 0.
+    const QString chooseK01 = QStringLiteral("open frm_S_jakupjisi_list\ntouch frm_S_jakupjisi_list.btnEquipment(2)\n"
+                                             "touch frm_S_jakupjisi_list.btnEquipment2(0)\n");
+    const int waiting = firstUnfinished(gridRows(run(chooseK01 + QStringLiteral("grid frm_S_jakupjisi_list.ss\n")).lines,
+                                                 QStringLiteral("작업지시번호")));
+    ASSERT_GT(waiting, 0);
+    const Outcome started = run(chooseK01 + QStringLiteral("touch frm_S_jakupjisi_list.ss %1 3\ntouch frm_S_jakupjisi_list.btnStart\n"
+                                                           "show frm_S_dayReport.lblOp_seq_sub\nshow frm_S_dayReport.lblProgress\n")
+                                                .arg(waiting));
+    ASSERT_EQ(started.status, 0) << started.lines.join(u'\n').toStdString();
+    EXPECT_NE(started.lines.value(0), QStringLiteral("frm_S_dayReport.lblOp_seq_sub=")) << started.lines.join(u'\n').toStdString();
+    EXPECT_EQ(started.lines.value(1), QStringLiteral("frm_S_dayReport.lblProgress=0%"));
+}
+
+// The continue-input question starts a further record of a finished order and closes: the
+// running-work screen keeps the record it showed, and nothing else opens.
+TEST_F(NorvaTouch, TheContinueQuestionStartsARecordAndShowsNothingElse)
+{
+    const QString running = m01Running(*this);
+    const QString finished = query(QStringLiteral("select seq as v from B_JAKUPJISI_MASTER where equipment_code = 'M01' and end_yn = '3'")).value(1);
+    ASSERT_FALSE(finished.isEmpty());
+    const int row = m01Row(*this, running);
+    ASSERT_GT(row, 0);
+    const QString key = query(QStringLiteral("select Op_Seq_sub as v from P_SANGSAN_MASTER where Seq = '%1'").arg(running)).value(1);
+    const Outcome r = run(reopen(row)
+                          + QStringLiteral("open frm_MSG_003\nset frm_MSG_003.lblseq %1\ntouch frm_MSG_003.Command14\n"
+                                           "show frm_S_dayReport.lblOp_seq_sub\nshow frm_S_jakupjisi_list.lblWC_name\n")
+                                .arg(finished));
+    ASSERT_EQ(r.status, 0) << r.lines.join(u'\n').toStdString() << r.err.toStdString();
+    EXPECT_EQ(r.lines, (QStringList{QStringLiteral("frm_S_dayReport.lblOp_seq_sub=") + key,
+                                    QStringLiteral("frm_S_jakupjisi_list.lblWC_name=사출 (사출기 1호기)")}))
+        << "no message, the running screen and the list as they were";
+    EXPECT_EQ(query(QStringLiteral("select end_yn + '|' + cast((select count(*) from P_SANGSAN_MASTER where Seq = '%1') as varchar) as v"
+                                   " from B_JAKUPJISI_MASTER where seq = '%1'").arg(finished)).value(1),
+              QStringLiteral("2|2"));
+}
+
+// The inspector overrides the judgement by a touch on the middle of an option, on the terminal's
+// 1920 x 1080 display where an option is far wider than its circle and text.
+TEST_F(NorvaTouch, TheJudgementOptionsTakeATouchAnywhereOnTheirFace)
+{
+    const QString config = dir.filePath(QStringLiteral("display.json"));
+    QFile f(config);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"({"screens":[{"name":"panel","x":0,"y":0,"width":1920,"height":1080,"logicalDpi":96}]})");
+    f.close();
+    platform = QStringLiteral("offscreen:configfile=") + config;
+    const QString seq = m01Running(*this);
+    const int row = m01Row(*this, seq);
+    ASSERT_GT(row, 0);
+    const QString result = QStringLiteral("select process_test_result as v from Q_CHOJUNGJONGTEST_RESULT where seq = '%1' and process_juya = 1").arg(seq);
+    for (const char *option : {"optNotpass", "optPass"}) {
+        const Outcome r = run(reopen(row) + QStringLiteral("touch frm_S_dayReport.btnProcess_test\ntouch frm_S_jajutest.%1\n"
+                                                           "touch frm_S_jajutest.btn_Savejaju\n").arg(QString::fromLatin1(option)));
+        ASSERT_EQ(r.status, 0) << r.lines.join(u'\n').toStdString() << r.err.toStdString();
+        EXPECT_TRUE(r.has(QStringLiteral("MSG frm_MSG_001: 저장이 완료되었습니다. -> Command14"))) << r.lines.join(u'\n').toStdString();
+        EXPECT_EQ(query(result).value(1), QLatin1String(option) == QLatin1String("optPass") ? QStringLiteral("1") : QStringLiteral("0"))
+            << option;
+    }
 }

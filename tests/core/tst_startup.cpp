@@ -2,6 +2,7 @@
 #include "core/ModDB.h"
 #include "core/Modini.h"
 #include "core/globals.h"
+#include "core/updater.h"
 #include "core/version.h"
 
 #include "platform/forms/msgbox.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -59,7 +61,8 @@ public:
                     m_buffers[s] += s->readAll();
                     if (!m_buffers[s].contains("\r\n\r\n"))
                         return;
-                    const QList<QByteArray> first = m_buffers[s].split('\n').first().split(' ');
+                    // a later socket may get this one's address: its request goes with it
+                    const QList<QByteArray> first = m_buffers.take(s).split('\n').first().split(' ');
                     const QByteArray path = first.value(1);
                     const bool head = first.value(0) == "HEAD";
                     QByteArray reply;
@@ -280,4 +283,71 @@ TEST_F(StartUp, AnUnwritableProgramFolderReadsTheDefaults)
     EXPECT_EQ(gGlbl_IMIP, QString());
     EXPECT_EQ(gGlbl_FTPPort, 0);
     EXPECT_FALSE(QFile::exists(Modini::iniPath()));
+}
+
+// An update cut off in the middle of its swap (stopped at a change of the folder, as a kill
+// stops it) is mended before the client reads its version: completed, so that the new version
+// runs; rolled back when a downloaded file was spoilt, so that the old one hands over again; a
+// journal that cannot be followed ends the start with the two-line box, the folder as it was.
+TEST_F(StartUp, AnUpdateCutOffInItsSwapIsMendedBeforeTheVersionIsRead)
+{
+    struct Cut {};
+    enum Then { AsLeft, Spoilt, Tampered };
+    struct Case { Then then; const char *client; const char *version; bool handsOver; bool fails; };
+    const Case cases[] = {
+        {AsLeft, "new Report_NORVA", "2.0\r\n", false, false},
+        {Spoilt, "old client", "1.2\r\n", true, false},
+        {Tampered, "new Report_NORVA", "1.2\r\n", false, true},
+    };
+    QByteArray list;
+    for (const char *path : {"Report_NORVA", "lib/a.so", "lib/b.so"}) {
+        const QByteArray body = QByteArray("new ") + path;
+        web.files.insert(QByteArray("/NORVA/release/") + path, body);
+        list += QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex() + "  " + path + "\n";
+    }
+    web.files.insert("/NORVA/Report_NORVA_release.sha256", list);
+    web.files.insert("/NORVA/Report_NORVA_version.txt", "2.0\r\n");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(int(c.then));
+        QDir(QDir(plant.folder()).filePath(QStringLiteral("lib"))).removeRecursively();
+        write(QStringLiteral("Report_NORVA"), "old client");
+        write(QStringLiteral("Report_NORVA_version.txt"), "1.2\r\n");
+        // Cut after the journal, the client's own rename aside and into place: lib/a.so and
+        // lib/b.so still wait in the download folder.
+        int changes = 0;
+        Updater::setStepWatcher([&](int, const QString &) {
+            if (++changes == 4)
+                throw Cut{};
+        });
+        QString why;
+        EXPECT_THROW(Updater::run(&why), Cut) << why.toStdString();
+        Updater::setStepWatcher({});
+        ASSERT_EQ(read(QStringLiteral("Report_NORVA")), "new Report_NORVA");
+        const QString journal = QDir(plant.folder()).filePath(QStringLiteral(".update-journal"));
+        if (c.then == Spoilt)
+            write(QStringLiteral(".update-new/lib/a.so"), "torn");
+        if (c.then == Tampered)
+            write(QStringLiteral(".update-journal"), read(QStringLiteral(".update-journal")).replace("lib/a.so", "../a.so"));
+
+        starts.calls.clear();
+        boxes.clear();
+        forms::destroyAllScreens();
+        FrmSplash &splash = forms::screen<FrmSplash>();
+        splash.load();
+        EXPECT_EQ(read(QStringLiteral("Report_NORVA")), c.client);
+        EXPECT_EQ(read(QStringLiteral("Report_NORVA_version.txt")), c.version);
+        EXPECT_EQ(QFileInfo::exists(QDir(plant.folder()).filePath(QStringLiteral("lib/a.so"))), c.then == AsLeft);
+        EXPECT_EQ(QFileInfo::exists(journal), c.fails);
+        EXPECT_EQ(starts.calls.size(), c.handsOver ? 1 : 0);
+        EXPECT_EQ(boxes.count(), c.fails ? 1 : 0);
+        if (c.fails) {
+            EXPECT_EQ(boxes.last().text, failure());
+            EXPECT_TRUE(splash.ended());
+            QFile::remove(journal);
+            QDir(QDir(plant.folder()).filePath(QStringLiteral(".update-new"))).removeRecursively();
+            QDir(QDir(plant.folder()).filePath(QStringLiteral(".update-old"))).removeRecursively();
+        } else {
+            EXPECT_FALSE(QDir(QDir(plant.folder()).filePath(QStringLiteral(".update-old"))).exists());
+        }
+    }
 }

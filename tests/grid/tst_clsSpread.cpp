@@ -169,6 +169,57 @@ TEST_F(Grid, ColumnModel)
     EXPECT_TRUE(s.ColHidden());
 }
 
+// A declared column lays out as the SetColType call with its fields does; what it leaves out is
+// the common column, and an empty header shows the id.
+TEST_F(Grid, DeclaredColumnsLayOutAsSetColType)
+{
+    fpSpread t;
+    clsSpread decl;
+    decl.Spr(&t);
+    decl.SetInit(0, 3, 35, 0, 12, false, true, false, QStringLiteral("1"), true);
+    const clsSpread::Column columns[] = {
+        {.id = "code", .width = 12},
+        {.id = "qty", .header = "수량", .width = 10, .cellType = spread::CellTypeNumber,
+         .halign = clsSpread::AlignRight, .locked = false, .maxLength = 7, .showSep = true},
+        {.id = "lot", .width = 14, .hidden = true, .popup = true, .multiLine = true, .cellTag = "NU"},
+    };
+    decl.SetColumns(columns);
+    spr.SetInit(0, 3, 35, 0, 12, false, true, false, QStringLiteral("1"), true);
+    spr.SetColType(1, QStringLiteral("code"), QStringLiteral("code"), 12, QString(), 1, 60, 0, false, 0, 2, false, true,
+                   false, false, 16777215, QStringLiteral("-1000"));
+    spr.SetColType(2, QStringLiteral("수량"), QStringLiteral("qty"), 10, QString(), 13, 7, 0, true, 1, 2, false, false,
+                   false, false, 16777215, QStringLiteral("-1000"));
+    spr.SetColType(3, QStringLiteral("lot"), QStringLiteral("lot"), 14, QStringLiteral("NU"), 1, 60, 0, false, 0, 2,
+                   true, true, true, true, 16777215, QStringLiteral("-1000"));
+    t.setMaxRows(1);
+    s.setMaxRows(1);
+    for (int c = 1; c <= 3; ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(t.GetText(c, -1000), s.GetText(c, -1000));
+        EXPECT_EQ(decl.GetColID(c), spr.GetColID(c));
+        EXPECT_EQ(decl.GetCellType(c, 1), spr.GetCellType(c, 1));
+        EXPECT_EQ(decl.GetColor(c, 1), spr.GetColor(c, 1));
+        EXPECT_EQ(t.ColWidth(c), s.ColWidth(c));
+        for (fpSpread *g : {&t, &s}) {
+            g->setCol(c);
+            g->setRow(1);
+        }
+        EXPECT_EQ(t.Lock(), s.Lock());
+        EXPECT_EQ(t.TypeHAlign(), s.TypeHAlign());
+        EXPECT_EQ(t.TypeVAlign(), s.TypeVAlign());
+        EXPECT_EQ(t.CellTag(), s.CellTag());
+        EXPECT_EQ(t.TypeNumberMax(), s.TypeNumberMax());
+        EXPECT_EQ(t.TypeNumberShowSep(), s.TypeNumberShowSep());
+        EXPECT_EQ(t.TypeMaxEditLen(), s.TypeMaxEditLen());
+        EXPECT_EQ(t.TypeEditMultiLine(), s.TypeEditMultiLine());
+        t.setRow(-1);
+        s.setRow(-1);
+        EXPECT_EQ(t.ColHidden(), s.ColHidden());
+    }
+    EXPECT_EQ(t.GetText(2, -1000), QStringLiteral("수량"));
+    EXPECT_EQ(t.GetText(1, -1000), QStringLiteral("code"));
+}
+
 TEST_F(Grid, TwoHeaderRowsWithSpans)
 {
     spr.SetInit(0, 4, 40, 0, 12, false, true, false, QStringLiteral("2"), true);
@@ -639,6 +690,77 @@ TEST_F(Bound, ClosedConnectionIsOpenedAgainOrTheGridIsLeftAlone)
     ASSERT_EQ(boxes.count(), 1);    // the connect's own message
     EXPECT_TRUE(boxes.last().text.startsWith(u"데이타베이스를 OPEN 할수 없습니다."));
     EXPECT_FALSE(forms::waitCursor());
+}
+
+// Every kind of field in every kind of column: the bound grid keeps and shows what writing each
+// field's text into its cell keeps and shows (fillSpread's Value writes, record by record).
+TEST_F(Bound, EveryFieldKindInEveryColumnKindShowsWhatItsTextWouldShow)
+{
+    plant.exec(QStringLiteral("MES_NORVA"),
+               QStringLiteral("CREATE TABLE kinds (n INTEGER, v);"
+                              "INSERT INTO kinds VALUES (1, 'text'), (2, ''), (3, NULL), (4, 42), (5, -7), (6, 0),"
+                              " (7, 9007199254740993), (8, -9223372036854775808), (9, 12.0), (10, 1234.5), (11, 0.125),"
+                              " (12, -0.0), (13, 1e300), (14, 2.5e-7), (15, '1,234'), (16, ' 12 '), (17, '-0012.50'),"
+                              " (18, '2026-12-01'), (19, '2026-12-01 10:30:00'), (20, '2026-02-30'), (21, '20261201'),"
+                              " (22, '2026/12/01'), (23, '10:30'), (24, CAST(X'EFBBBF41' AS TEXT)),"
+                              " (25, CAST(X'FF41' AS TEXT)), (26, '😀 기포'), (27, 'false'), (28, '1'), (29, ' 2026-12-01'),"
+                              " (30, '2026-12-01T10:30'), (31, 20261201), (32, 'x''y');"));
+    struct Kind {
+        int type;
+        int decimals;
+    };
+    const Kind kinds[] = {{spread::CellTypeEdit, 0},     {spread::CellTypeNumber, 0}, {spread::CellTypeNumber, 2},
+                          {spread::CellTypeCurrency, 2}, {spread::CellTypeInteger, 0}, {spread::CellTypeDate, 0},
+                          {spread::CellTypeTime, 0},     {spread::CellTypeCheckBox, 0}, {spread::CellTypeComboBox, 0},
+                          {spread::CellTypeButton, 0},   {spread::CellTypeStaticText, 0}};
+    constexpr int kKinds = int(std::size(kinds));
+    QString sql = QStringLiteral("\nSELECT ");
+    for (int c = 1; c <= kKinds; ++c)
+        sql += QStringLiteral("%1v AS [c%2]").arg(c > 1 ? QStringLiteral(", ") : QString()).arg(c);
+    sql += QStringLiteral("\nFROM kinds\nORDER BY n");
+
+    fpSpread reference;
+    clsSpread byValue;
+    byValue.Spr(&reference);
+    for (fpSpread *g : {&s, &reference}) {
+        g->setMaxRows(0);
+        g->setMaxCols(kKinds);
+        for (int c = 1; c <= kKinds; ++c) {
+            g->setCol(c);
+            g->setRow(-1);
+            g->setCellType(kinds[c - 1].type);
+            g->setTypeNumberDecPlaces(kinds[c - 1].decimals);
+            g->setTypeNumberShowSep(true);
+            g->setTypeTime24Hour(1);
+        }
+    }
+    ASSERT_EQ(spr.SetbindRS(sql, QStringLiteral("frm_Test")), 32);
+    byValue.fillSpread(sql);
+    ASSERT_EQ(reference.MaxRows(), 32);
+    for (int r = 1; r <= 32; ++r)
+        for (int c = 1; c <= kKinds; ++c) {
+            EXPECT_EQ(s.sheet().value(c, r), reference.sheet().value(c, r)) << "row " << r << ", column " << c;
+            EXPECT_EQ(s.GetText(c, r), reference.GetText(c, r)) << "row " << r << ", column " << c;
+        }
+
+    // What the table shows, so that both ways cannot be wrong together.
+    EXPECT_EQ(s.GetText(1, 26), u"😀 기포");
+    EXPECT_EQ(s.GetText(1, 24), u"A");    // the byte-order mark is dropped
+    EXPECT_EQ(s.GetText(1, 25), QStringLiteral("\uFFFDA"));
+    EXPECT_EQ(s.GetText(1, 3), u"");     // Null and the empty text alike
+    EXPECT_EQ(s.GetText(2, 3), u"");
+    EXPECT_EQ(s.GetText(2, 2), u"");
+    EXPECT_EQ(s.GetText(2, 6), u"0");
+    EXPECT_EQ(s.GetText(2, 7), u"9,007,199,254,740,993");
+    EXPECT_EQ(s.GetText(3, 10), u"1,234.50");
+    EXPECT_EQ(s.sheet().value(3, 17), u"-12.5");
+    EXPECT_EQ(s.GetText(6, 18), u"2026-12-01");
+    EXPECT_EQ(s.sheet().value(6, 19), u"20261201");
+    EXPECT_EQ(s.GetText(6, 20), u"");     // no such day
+    EXPECT_EQ(s.GetText(7, 23), u"10:30");
+    EXPECT_EQ(s.sheet().value(8, 3), u"0");    // a Null check box is unchecked
+    EXPECT_EQ(s.sheet().value(8, 4), u"1");
+    EXPECT_EQ(s.GetText(1, 32), u"x'y");
 }
 
 TEST_F(Bound, FillSpreadRecordByRecord)

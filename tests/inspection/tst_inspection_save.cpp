@@ -163,19 +163,21 @@ TEST_F(Save, RefusalsWriteNothing)
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM Q_CHOJUNGJONGTEST_RESULT_SUB")), QStringList({QStringLiteral("0")}));
 }
 
-TEST_F(Save, AFailedCountOrNumberQueryAbortsTheSave)
+// A failed count, number or statement aborts the save; the logger's message is the only one.
+TEST_F(Save, AFailedQueryOrStatementAbortsTheSaveWithTheLoggersMessageAlone)
 {
     boxesExpected = true;   // the logger's boxes
     const ShownInspection fg1 = shown(kSeq, QStringLiteral("FG1"), QStringLiteral("STD-1"), QStringLiteral("주간"));
-    for (int nth : {1, 2}) {   // the count, then the number
+    int shown = 0;
+    for (int nth : {1, 2, 3, 5}) {   // the count, the number, the header's insert, an item's
         db::FaultInjection::failCommand(nth);
         const SaveOutcome o = saveInspection(fg1, items(QStringLiteral("12")));
         db::FaultInjection::clear();
         EXPECT_FALSE(o.saved) << nth;
-        EXPECT_EQ(o.message, QStringLiteral("저장 실패")) << nth;
+        EXPECT_EQ(o.message, QString()) << nth;
+        EXPECT_EQ(boxes.count(), ++shown) << nth;
         EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM Q_CHOJUNGJONGTEST_RESULT")), QStringList({QStringLiteral("0")}));
     }
-    EXPECT_EQ(boxes.count(), 2);
 }
 
 // ---- moulding conditions ---------------------------------------------------------------------

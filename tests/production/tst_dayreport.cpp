@@ -282,6 +282,7 @@ TEST_F(DayReport, ARecordIsLoadedIntoTheLabels)
     EXPECT_EQ(dv().lblOk_Cnt2->Caption(), QStringLiteral("30"));
     EXPECT_EQ(dv().lblBad_Cnt2->Caption(), QStringLiteral("5"));
     EXPECT_EQ(dv().lblJisi_Cnt->Caption(), QStringLiteral("88")) << "order 100 less 10 good and 2 defective";
+    EXPECT_EQ(dv().lblProgress->Caption(), QStringLiteral("34%")) << "the load fills the good count: 30 of 88";
     EXPECT_EQ(dv().lbl_juya->Caption(), QStringLiteral("주간")) << "no shift is the day shift";
     EXPECT_EQ(dv().lblEmployee_name->Caption(), QString()) << "no worker";
     EXPECT_EQ(dv().lblPumbun->Caption(), QStringLiteral("82305-N1000"));
@@ -292,10 +293,23 @@ TEST_F(DayReport, ARecordIsLoadedIntoTheLabels)
     EXPECT_TRUE(dv().Timer2->Enabled());
     EXPECT_EQ(dv().Timer2->Interval(), 5000);
 
-    // A freshly registered order has no quantities yet: the whole order is still to make.
-    exec(QStringLiteral("UPDATE B_JAKUPJISI_MASTER SET Qty = NULL, Bad_Qty = NULL"));
-    day().lsQuery();
-    EXPECT_EQ(dv().lblJisi_Cnt->Caption(), QStringLiteral("100"));
+    // The order's posted quantities: a missing one counts 0; defective pieces can take the rest
+    // below 0, good pieces beyond the order show 0. The progress follows each load.
+    const struct
+    {
+        const char *qty, *bad, *jisi, *progress;
+    } cases[] = {
+        {"NULL", "NULL", "100", "30%"},   // a freshly registered order: the whole order to make
+        {"90", "20", "-10", "-300%"},
+        {"120", "0", "0", "0%"},
+        {"NULL", "30", "70", "42%"},
+    };
+    for (const auto &c : cases) {
+        exec(QStringLiteral("UPDATE B_JAKUPJISI_MASTER SET Qty = %1, Bad_Qty = %2").arg(QString::fromLatin1(c.qty), QString::fromLatin1(c.bad)));
+        day().lsQuery();
+        EXPECT_EQ(dv().lblJisi_Cnt->Caption(), QString::fromLatin1(c.jisi)) << c.qty << "/" << c.bad;
+        EXPECT_EQ(dv().lblProgress->Caption(), QString::fromLatin1(c.progress)) << c.qty << "/" << c.bad;
+    }
 }
 
 TEST_F(DayReport, WhatALoadThatFindsNothingLeaves)
@@ -663,14 +677,14 @@ TEST_F(DayReport, TheContinueDialogStartsAFurtherRecordOfAnOrderThatIsNotRunning
     EXPECT_EQ(dlg.AA, QStringLiteral("Cancel"));
     EXPECT_EQ(records(), 0);
 
+    ASSERT_FALSE(day().Loaded());
     ask(QStringLiteral("20240314001001"), QStringLiteral("Command14"));
     EXPECT_EQ(dlg.AA, QStringLiteral("Exit"));
     EXPECT_FALSE(dlg.Loaded());
     EXPECT_EQ(status(QStringLiteral("20240314001001")), QStringLiteral("2"));
     EXPECT_EQ(row(QStringLiteral("select Op_Seq_sub, Sdate from P_SANGSAN_MASTER")),
               QStringLiteral("20240314001001|2024-03-15"));
-    EXPECT_TRUE(day().isShown());
-    EXPECT_EQ(dv().lblOp_seq_sub->Caption(), QStringLiteral("20240314001001"));
+    EXPECT_FALSE(day().Loaded()) << "the dialog closes and opens no screen";
 
     // A running order and a missing one are refused; the dialog stays open for the close key.
     for (const char *seq : {"20240315002001", "nothing"}) {

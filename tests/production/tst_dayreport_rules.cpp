@@ -62,13 +62,16 @@ TEST(DayReportRules, CountsAreParsedWithARangeCheck)
     EXPECT_FALSE(parseCount(QStringLiteral("32768"), 0, MaxCrew));
 }
 
-TEST(DayReportRules, RemainingQuantityCountsMissingValuesAsZeroAndNeverGoesBelowZero)
+TEST(DayReportRules, RemainingQuantityCountsMissingValuesAsZero)
 {
     EXPECT_EQ(remainingQty(100.0, 10.0, 2.0), 88);
     EXPECT_EQ(remainingQty(100.0, std::nullopt, std::nullopt), 100) << "a fresh order";
-    EXPECT_EQ(remainingQty(100.0, 90.0, 20.0), 0);
-    EXPECT_EQ(remainingQty(100.0, 120.0, 0.0), 0);
+    EXPECT_EQ(remainingQty(100.0, 90.0, 20.0), -10) << "defective pieces take it below 0";
+    EXPECT_EQ(remainingQty(100.0, 100.0, 5.0), -5);
+    EXPECT_EQ(remainingQty(100.0, 120.0, 0.0), 0) << "good pieces beyond the order";
+    EXPECT_EQ(remainingQty(100.0, 120.0, std::nullopt), 0);
     EXPECT_EQ(remainingQty(std::nullopt, 5.0, 0.0), 0);
+    EXPECT_EQ(remainingQty(100.0, std::nullopt, 30.0), 70);
 }
 
 TEST(DayReportRules, ProgressOfTheGoodCount)

@@ -145,6 +145,22 @@ TEST_F(RunningCommands, ForcedEndOfAMissingRecordChangesNothingAndWithoutAnOrder
     EXPECT_EQ(label(QStringLiteral("lblOp_seq_sub")), kRecord);
 }
 
+// A forced end that fails in the database: the logger's message alone, and the screen emptied
+// all the same while the record still runs.
+TEST_F(RunningCommands, AForcedEndThatFailsShowsOnlyTheLoggersMessage)
+{
+    messagesExpected = true;
+    boxesExpected = true;
+    db::FaultInjection::failCommand(1);
+    running().bnt_compulsion_Click();
+    db::FaultInjection::clear();
+    EXPECT_EQ(boxes.count(), 1);
+    EXPECT_EQ(msgs.texts, QStringList());
+    EXPECT_EQ(records(), QStringLiteral("1"));
+    EXPECT_EQ(orderStatus(), QStringLiteral("2"));
+    EXPECT_EQ(label(QStringLiteral("lblOp_seq_sub")), QString());
+}
+
 TEST_F(RunningCommands, DowntimeByTheClockCountsTheMinutesAcrossMidnight)
 {
     messagesExpected = true;
@@ -203,13 +219,42 @@ TEST_F(RunningCommands, DowntimeStopWithoutARecordWritesNothingAndAFailedStopWri
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM P_BIGADONG")), QStringLiteral("0"));
 
     showRecord(kRecord);
-    db::FaultInjection::failCommand(3);   // the open-entry check, the insert, then the flag fails
+    for (int failing : {2, 3}) {   // after the open-entry check: the insert, then the flag
+        SCOPED_TRACE(failing);
+        boxes.clear();
+        msgs.texts.clear();
+        historyOpened = 0;
+        db::FaultInjection::failCommand(failing);
+        v().btnBigadong_s->click();
+        db::FaultInjection::clear();
+        EXPECT_EQ(boxes.count(), 1) << "the logger's message";
+        EXPECT_EQ(msgs.texts, QStringList()) << "and none of the screen's own";
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM P_BIGADONG")), QStringLiteral("0"));
+        EXPECT_EQ(value(QStringLiteral("SELECT bigadong FROM REAL_TIME")), QStringLiteral("FALSE"));
+        EXPECT_TRUE(v().btnBigadong_s->Enabled());
+        EXPECT_EQ(historyOpened, 1) << "the history opens after a failed stop too";
+    }
+}
+
+TEST_F(RunningCommands, AFailedEquipmentRunShowsOnlyTheLoggersMessageAndKeepsTheStop)
+{
+    messagesExpected = true;
+    boxesExpected = true;
+    exec(QStringLiteral("INSERT INTO REAL_TIME VALUES ('M01','FALSE',NULL);"));
     v().btnBigadong_s->click();
-    EXPECT_EQ(msgs.texts, QStringList{QStringLiteral("저장 실패")});
-    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM P_BIGADONG")), QStringLiteral("0"));
-    EXPECT_EQ(value(QStringLiteral("SELECT bigadong FROM REAL_TIME")), QStringLiteral("FALSE"));
-    EXPECT_TRUE(v().btnBigadong_s->Enabled());
-    EXPECT_EQ(historyOpened, 1) << "the history opens after a failed stop too";
+    ASSERT_TRUE(v().btnBigadong_e->Enabled());
+    for (int failing : {1, 2}) {   // the close of the entry, then the flag
+        SCOPED_TRACE(failing);
+        boxes.clear();
+        db::FaultInjection::failCommand(failing);
+        v().btnBigadong_e->click();
+        db::FaultInjection::clear();
+        EXPECT_EQ(boxes.count(), 1);
+        EXPECT_EQ(msgs.texts, QStringList());
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM P_BIGADONG WHERE Etime IS NULL")), QStringLiteral("1"));
+        EXPECT_EQ(value(QStringLiteral("SELECT bigadong FROM REAL_TIME")), QStringLiteral("TRUE"));
+        EXPECT_TRUE(v().btnBigadong_e->Enabled());
+    }
 }
 
 namespace {

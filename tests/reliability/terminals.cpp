@@ -349,6 +349,9 @@ class FigurePrinter : public ::testing::EmptyTestEventListener
         std::printf("hostile values: %d, entries tried: %d\n", f.values, f.entryPoints);
         std::printf("saves that met a held lock: %d waited and succeeded, %d timed out and reported failed\n", f.waited,
                     f.timedOut);
+        std::printf("update swaps killed: %d (killed again while recovering %d, a downloaded file spoilt %d), survived as the "
+                    "release before %d, as the new one %d\n",
+                    f.updateCuts, f.updateRecoveryCuts, f.updateSpoilt, f.updateEndedOld, f.updateEndedNew);
         std::printf("lost or half-written: %d\n", f.lost);
         std::fflush(stdout);
     }

@@ -126,6 +126,11 @@ struct Figures
     int entryPoints = 0;
     int waited = 0;
     int timedOut = 0;
+    int updateCuts = 0;           // updater swaps killed
+    int updateRecoveryCuts = 0;   // of them, killed again while recovering
+    int updateSpoilt = 0;         // of them, with a downloaded file spoilt
+    int updateEndedOld = 0;
+    int updateEndedNew = 0;
     int lost = 0;
 };
 Figures &figures();

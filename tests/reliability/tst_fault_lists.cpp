@@ -61,17 +61,17 @@ QStringList issuedLots(const Plant &p)
                                  " AND culgo_no_sub = '%1' ORDER BY idx").arg(startedRecord()));
 }
 
-// The demo plant's released lots of RM-ABS01, named by their receipt dates: 15 and 3 days before
-// the plant was made (today).
-QString resinLot(int daysBack)
+// A lot of the fault machine's material as the demo plant names it: received `daysBack` days
+// before today (the plant is made on the day the test runs).
+QString demoLot(int daysBack)
 {
-    return QStringLiteral("M") + QDate::currentDate().addDays(-daysBack).toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("-AB");
+    return QStringLiteral("M%1-AB").arg(QDate::currentDate().addDays(-daysBack).toString(QStringLiteral("yyyyMMdd")));
 }
-const QString kOlderLot = resinLot(15);
-const QString kNewerLot = resinLot(3);
+const QString kOlderLot = demoLot(15);
+const QString kNewerLot = demoLot(3);
 
 // The lot choice screen on the running screen's component row (its one material, RM-ABS01, has
-// two released lots: the older kOlderLot and kNewerLot).
+// two released lots: the older kOlderLot and the newer kNewerLot).
 const QString kLotChoice = kCounted + QStringLiteral("touch frm_S_dayReport.ss 1 1\nopen frm_S_lot_select\n");
 // the newer lot chosen by hand, past the question that the older one should go first
 const QString kChosenByHand = kLotChoice + QStringLiteral("touch frm_S_lot_select.ss 2 1\nanswer Yes\ntouch frm_S_lot_select.cmdSave\n");
@@ -171,9 +171,8 @@ QList<ListCase> lists()
              return expect(p.rows(QStringLiteral("SELECT count(*) FROM Q_CHOJUNGJONGTEST_RESULT WHERE seq = '%1'").arg(orderSeq())),
                            {QStringLiteral("0")});
          }},
-        // a second record of the ended order, on the running screen
-        {"continue-input start", continued(), QStringLiteral("touch frm_MSG_003.Command14\nshow frm_S_dayReport.lblOp_seq_sub\n"),
-         QStringLiteral("frm_S_dayReport.lblOp_seq_sub=2"), {}, true, {},
+        // a second record of the ended order; the dialog closes and shows nothing
+        {"continue-input start", continued(), QStringLiteral("touch frm_MSG_003.Command14\n"), {}, {}, true, {},
          [](const Plant &p) {
              return expect(p.rows(QStringLiteral("SELECT (SELECT end_yn FROM B_JAKUPJISI_MASTER WHERE seq = '%1'),"
                                                  " count(*) FROM P_SANGSAN_MASTER WHERE seq = '%1'").arg(orderSeq())),

@@ -460,13 +460,14 @@ TEST(Terminals, AContinuedOrderThatMeetsATakenRecordNumberDrawsAgain)
                                                                              "keypad 5\ntouch frm_S_dayReport.lblOk_Cnt\ntouch frm_S_dayReport.btnEnd\n")});
     ASSERT_TRUE(ended.has(kSaved)) << ended.text().toStdString();
     const QString seq = plant.value(QStringLiteral("SELECT seq FROM B_JAKUPJISI_MASTER WHERE equipment_code = 'F1'"));
+    const QString endedKey = plant.value(QStringLiteral("SELECT Op_Seq_sub FROM P_SANGSAN_MASTER WHERE Seq = '%1'").arg(seq));
     const QString day = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
     const QString taken = QString::number(plant.value(QStringLiteral("SELECT max(Op_Seq) FROM P_SANGSAN_MASTER WHERE Op_Seq LIKE '%1%'").arg(day))
                                               .toLongLong() + 1);
     // the dialog opens before the lock; its touch comes while the lock is held
     Running running(plant, {Terminal{machineAddress(kFaultMachine), QStringLiteral("nv002"),
                                      QStringLiteral("open frm_MSG_003\nset frm_MSG_003.lblseq %1\nshow frm_MSG_003.lblseq\nwait 1000\n"
-                                                    "touch frm_MSG_003.Command14\nshow frm_S_dayReport.lblOp_seq_sub\n")
+                                                    "touch frm_MSG_003.Command14\n")
                                          .arg(seq)}});
     ASSERT_TRUE(running.waitForLine(0, QStringLiteral("frm_MSG_003.lblseq=") + seq));
     {
@@ -478,7 +479,9 @@ TEST(Terminals, AContinuedOrderThatMeetsATakenRecordNumberDrawsAgain)
     }
     const Outcome o = running.wait().value(0);
     ++figures().operations;
-    const QString key = shown(o.lines, QStringLiteral("lblOp_seq_sub"));
+    // the newest record of the order: the continue's (the dialog closes and shows nothing)
+    const QString newest = plant.value(QStringLiteral("SELECT Op_Seq_sub FROM P_SANGSAN_MASTER WHERE Seq = '%1' ORDER BY idx DESC").arg(seq));
+    const QString key = newest == endedKey ? QString() : newest;
     figures().operationsSaved += !key.isEmpty();
     figures().operationsFailed += key.isEmpty();
     EXPECT_EQ(o.status, 0) << o.text().toStdString();

@@ -148,7 +148,7 @@ private:
         sqlite3_busy_handler(handle, &SqliteBackend::onBusy, this);
         sqlite3_progress_handler(handle, 1000, &SqliteBackend::onProgress, this);
         sqlite3_extended_result_codes(handle, 0);
-        tsql::install(handle);
+        tsql::install(handle, &m_deadline);
         attachTempdb(handle);
         if (m_db)
             sqlite3_close_v2(m_db);
@@ -311,7 +311,7 @@ private:
     QString m_folder;
     QString m_name;
     Timeouts m_timeouts;
-    Clock::time_point m_deadline = Clock::time_point::max();
+    tsql::Deadline m_deadline = tsql::Deadline::max();
     Clock::time_point m_lastPump;
 };
 

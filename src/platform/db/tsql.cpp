@@ -178,11 +178,11 @@ std::shared_ptr<const Batch> compile(const QString &text)
     return batch;
 }
 
-void install(sqlite3 *handle)
+void install(sqlite3 *handle, const Deadline *deadline)
 {
     // A double-quoted name that names no column must fail, not turn into a text.
     sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
-    registerFunctions(handle);
+    registerFunctions(handle, deadline);
 }
 
 } // namespace db::tsql

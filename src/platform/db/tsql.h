@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,7 +33,13 @@ struct Batch
 // translator does not know is refused with a db::Error naming the construct and its position.
 std::shared_ptr<const Batch> compile(const QString &text);
 
-// Registers the functions and collations of the dialect on a freshly opened handle.
-void install(sqlite3 *handle);
+// The moment by which a statement must have ended (the command time-out).
+using Deadline = std::chrono::steady_clock::time_point;
+
+// Registers the functions and collations of the dialect on a freshly opened handle. With a
+// deadline (which the caller keeps for the handle's life), a function that works long on one
+// value fails with SQLITE_INTERRUPT once it has passed, as the progress handler ends the
+// statement between its steps.
+void install(sqlite3 *handle, const Deadline *deadline = nullptr);
 
 } // namespace db::tsql

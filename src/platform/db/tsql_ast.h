@@ -36,6 +36,12 @@ struct Pos
 // ("a + b + c" is two levels): the tree is then printed and freed without exhausting the stack.
 inline constexpr int kMaxNesting = 200;
 
+// How long a text of SQL Server's non-MAX types grows: text results of a non-MAX type are cut
+// there, in characters (8,000 of VARCHAR, 4,000 of NVARCHAR). A text literal longer than that is
+// of the MAX type, which nothing cuts.
+inline constexpr int kTextLimit = 8000;
+inline constexpr int kNationalTextLimit = 4000;
+
 // Blocks of memory that a parsed batch's tree lives in, given out in order and freed together
 // with the batch: the tree's nodes own nothing (their lists and names point into the arena or
 // into the batch's text), so none is destroyed one by one.
@@ -252,6 +258,7 @@ struct TypeSpec
     enum Kind { Varchar, Char, Int, Numeric, Float, DateTime, Date };
     Kind kind = Varchar;
     int length = 30;      // characters; -1 for MAX
+    bool national = false; // NVARCHAR, NCHAR
     int precision = 18;
     int scale = 0;
     const char *intName = "int"; // Int: tinyint, smallint, int or bigint
@@ -276,6 +283,7 @@ struct Expr
     bool negated = false;               // NOT LIKE, NOT IN, NOT BETWEEN, IS NOT NULL
     bool distinct = false;              // COUNT(DISTINCT x)
     bool hasBase = false, hasElse = false; // CASE: args = [base] (when, then)* [else]
+    bool national = false;              // Literal: N'...'; Cast: to NVARCHAR or NCHAR
     Pos pos;
     QStringView text;                   // literal text, operator, upper-case function name
     int literal = -1;                   // Literal: its number among the literals of the text

@@ -5,6 +5,7 @@
 #include "platform/db/tsql_functions.h"
 
 #include "platform/db/tsql.h"
+#include "platform/db/tsql_ast.h"
 #include "platform/db/tsql_printer.h"
 #include "platform/system/clock.h"
 
@@ -26,6 +27,37 @@ namespace db::tsql {
 
 namespace {
 
+// --- time ---------------------------------------------------------------------------------------
+
+// Work on one value that may take long (a pattern matched over a long text, many replacements)
+// asks every so often whether the statement has passed its deadline, which the connection hands
+// to every function as its user data; past it the function fails as an interrupted statement.
+class Watch
+{
+public:
+    explicit Watch(sqlite3_context *ctx) : m_deadline(static_cast<const Deadline *>(sqlite3_user_data(ctx))) {}
+
+    // Counts `work` steps; false once the deadline has passed.
+    bool spend(size_t work = 1)
+    {
+        m_work += work;
+        if (m_work < kStepsBetweenLooks)
+            return true;
+        m_work = 0;
+        return !m_deadline || std::chrono::steady_clock::now() < *m_deadline;
+    }
+
+private:
+    static constexpr size_t kStepsBetweenLooks = size_t(1) << 16;
+    const Deadline *m_deadline;
+    size_t m_work = 0;
+};
+
+void timedOut(sqlite3_context *ctx)
+{
+    sqlite3_result_error_code(ctx, SQLITE_INTERRUPT);
+}
+
 // --- values -----------------------------------------------------------------------------------
 
 bool isNull(sqlite3_value *v)
@@ -43,6 +75,27 @@ std::string_view textOf(sqlite3_value *v)
 {
     const auto *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
     return std::string_view(p ? p : "", size_t(sqlite3_value_bytes(v)));
+}
+
+// Byte offset of the n-th character (UTF-8) of s, or s.size().
+size_t charOffset(std::string_view s, qint64 n)
+{
+    size_t i = 0;
+    for (; i < s.size() && n > 0; --n) {
+        ++i;
+        while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80)
+            ++i;
+    }
+    return i;
+}
+
+qint64 charCount(std::string_view s)
+{
+    qint64 n = 0;
+    for (char c : s)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+            ++n;
+    return n;
 }
 
 QString qtext(sqlite3_value *v)
@@ -228,12 +281,18 @@ void overflow(sqlite3_context *ctx, const char *type)
     fail(ctx, QStringLiteral("Arithmetic overflow error converting expression to data type %1.").arg(QLatin1String(type)));
 }
 
-// A whole-number result, or SQL Server's overflow error when it left the range; a result with
-// a fraction, or the overflow error when it is no longer finite.
-void resultInt(sqlite3_context *ctx, bool overflowed, qint64 i)
+bool outOfInt(qint64 i)
 {
-    if (overflowed)
-        return overflow(ctx, "bigint");
+    return i < std::numeric_limits<qint32>::min() || i > std::numeric_limits<qint32>::max();
+}
+
+// A whole-number result, or SQL Server's overflow error when it left the range of its type (int
+// when `asInt`, else bigint); a result with a fraction, or the overflow error when it is no
+// longer finite.
+void resultInt(sqlite3_context *ctx, bool overflowed, qint64 i, bool asInt)
+{
+    if (overflowed || (asInt && outOfInt(i)))
+        return overflow(ctx, asInt ? "int" : "bigint");
     sqlite3_result_int64(ctx, i);
 }
 
@@ -254,20 +313,48 @@ void resultDouble(sqlite3_context *ctx, double d)
 
 // --- operators --------------------------------------------------------------------------------
 
+// Appends `piece` to a text being built: a text of a non-MAX type keeps at most `limit`
+// characters (`chars` counts those it has), a MAX one (limit -1) fails past SQLite's length
+// limit before it grows. False after reporting.
+bool appendText(sqlite3_context *ctx, std::string &to, qint64 &chars, std::string_view piece, int limit)
+{
+    if (limit < 0) {
+        if (qint64(to.size() + piece.size()) > sqlite3_limit(sqlite3_context_db_handle(ctx), SQLITE_LIMIT_LENGTH, -1)) {
+            sqlite3_result_error_toobig(ctx);
+            return false;
+        }
+        to.append(piece);
+        return true;
+    }
+    const qint64 room = limit - chars;
+    if (room <= 0)
+        return true;
+    const std::string_view kept = piece.substr(0, charOffset(piece, room));
+    to.append(kept);
+    chars += charCount(kept);
+    return true;
+}
+
 // a + b + c ...: each + in turn, from the left, typed by its two operands (two texts join, a text
 // meeting a number is converted to it). A chain is one call, so long concatenations do not nest.
-void fnAdd(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+// A joined text keeps `limit` characters (-1: all, a MAX text); `asInt`: the operands are of the
+// int type, whose sums overflow past its range.
+void add(sqlite3_context *ctx, int argc, sqlite3_value **argv, int limit, bool asInt)
 {
     for (int k = 0; k < argc; ++k)
         if (isNull(argv[k]))
             return sqlite3_result_null(ctx);
     bool text = isText(argv[0]);
-    std::string joined = text ? std::string(textOf(argv[0])) : std::string();
+    std::string joined;
+    qint64 chars = 0;
+    if (text && !appendText(ctx, joined, chars, textOf(argv[0]), limit))
+        return;
     Number sum = text ? Number{} : numberOf(argv[0]);
     for (int k = 1; k < argc; ++k) {
         sqlite3_value *v = argv[k];
         if (text && isText(v)) {
-            joined.append(textOf(v));
+            if (!appendText(ctx, joined, chars, textOf(v), limit))
+                return;
             continue;
         }
         Number b = isText(v) ? Number{} : numberOf(v);
@@ -277,8 +364,8 @@ void fnAdd(sqlite3_context *ctx, int argc, sqlite3_value **argv)
             return;
         text = false;
         if (sum.isInt && b.isInt) {
-            if (__builtin_add_overflow(sum.i, b.i, &sum.i))
-                return overflow(ctx, "bigint");
+            if (__builtin_add_overflow(sum.i, b.i, &sum.i) || (asInt && outOfInt(sum.i)))
+                return overflow(ctx, asInt ? "int" : "bigint");
         } else {
             sum.d = sum.value() + b.value();
             sum.isInt = false;
@@ -291,7 +378,28 @@ void fnAdd(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     resultNumber(ctx, sum);
 }
 
-void fnSub(sqlite3_context *ctx, int, sqlite3_value **argv)
+void fnAdd(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    add(ctx, argc, argv, kTextLimit, false);
+}
+
+void fnAddNational(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    add(ctx, argc, argv, kNationalTextLimit, false);
+}
+
+void fnAddMax(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    add(ctx, argc, argv, -1, false);
+}
+
+void fnAddInt(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    add(ctx, argc, argv, -1, true);
+}
+
+// a - b, a * b, a / b, a % b; `asInt`: both are of the int type.
+void subtract(sqlite3_context *ctx, sqlite3_value **argv, bool asInt)
 {
     if (isNull(argv[0]) || isNull(argv[1]))
         return sqlite3_result_null(ctx);
@@ -301,12 +409,12 @@ void fnSub(sqlite3_context *ctx, int, sqlite3_value **argv)
     qint64 r;
     if (a.isInt && b.isInt) {
         const bool overflowed = __builtin_sub_overflow(a.i, b.i, &r);
-        return resultInt(ctx, overflowed, r);
+        return resultInt(ctx, overflowed, r, asInt);
     }
     resultDouble(ctx, a.value() - b.value());
 }
 
-void fnMul(sqlite3_context *ctx, int, sqlite3_value **argv)
+void multiply(sqlite3_context *ctx, sqlite3_value **argv, bool asInt)
 {
     if (isNull(argv[0]) || isNull(argv[1]))
         return sqlite3_result_null(ctx);
@@ -316,12 +424,12 @@ void fnMul(sqlite3_context *ctx, int, sqlite3_value **argv)
     qint64 r;
     if (a.isInt && b.isInt) {
         const bool overflowed = __builtin_mul_overflow(a.i, b.i, &r);
-        return resultInt(ctx, overflowed, r);
+        return resultInt(ctx, overflowed, r, asInt);
     }
     resultDouble(ctx, a.value() * b.value());
 }
 
-void fnDiv(sqlite3_context *ctx, int, sqlite3_value **argv)
+void divide(sqlite3_context *ctx, sqlite3_value **argv, bool asInt)
 {
     if (isNull(argv[0]) || isNull(argv[1]))
         return sqlite3_result_null(ctx);
@@ -332,11 +440,11 @@ void fnDiv(sqlite3_context *ctx, int, sqlite3_value **argv)
         return fail(ctx, QStringLiteral("Divide by zero error encountered."));
     // Whole numbers divide to a whole number; the one quotient beyond the range is refused.
     if (a.isInt && b.isInt)
-        return resultInt(ctx, a.i == std::numeric_limits<qint64>::min() && b.i == -1, b.i == -1 ? -a.i : a.i / b.i);
+        return resultInt(ctx, a.i == std::numeric_limits<qint64>::min() && b.i == -1, b.i == -1 ? -a.i : a.i / b.i, asInt);
     resultDouble(ctx, a.value() / b.value());
 }
 
-void fnMod(sqlite3_context *ctx, int, sqlite3_value **argv)
+void modulo(sqlite3_context *ctx, sqlite3_value **argv, bool asInt)
 {
     if (isNull(argv[0]) || isNull(argv[1]))
         return sqlite3_result_null(ctx);
@@ -346,9 +454,18 @@ void fnMod(sqlite3_context *ctx, int, sqlite3_value **argv)
     if (b.value() == 0)
         return fail(ctx, QStringLiteral("Divide by zero error encountered."));
     if (a.isInt && b.isInt)
-        return resultInt(ctx, a.i == std::numeric_limits<qint64>::min() && b.i == -1, b.i == -1 ? 0 : a.i % b.i);
+        return resultInt(ctx, a.i == std::numeric_limits<qint64>::min() && b.i == -1, b.i == -1 ? 0 : a.i % b.i, asInt);
     resultDouble(ctx, std::fmod(a.value(), b.value()));
 }
+
+void fnSub(sqlite3_context *ctx, int, sqlite3_value **argv) { subtract(ctx, argv, false); }
+void fnSubInt(sqlite3_context *ctx, int, sqlite3_value **argv) { subtract(ctx, argv, true); }
+void fnMul(sqlite3_context *ctx, int, sqlite3_value **argv) { multiply(ctx, argv, false); }
+void fnMulInt(sqlite3_context *ctx, int, sqlite3_value **argv) { multiply(ctx, argv, true); }
+void fnDiv(sqlite3_context *ctx, int, sqlite3_value **argv) { divide(ctx, argv, false); }
+void fnDivInt(sqlite3_context *ctx, int, sqlite3_value **argv) { divide(ctx, argv, true); }
+void fnMod(sqlite3_context *ctx, int, sqlite3_value **argv) { modulo(ctx, argv, false); }
+void fnModInt(sqlite3_context *ctx, int, sqlite3_value **argv) { modulo(ctx, argv, true); }
 
 int sign(double d)
 {
@@ -386,161 +503,253 @@ void fnNum(sqlite3_context *ctx, int, sqlite3_value **argv)
 
 // --- LIKE -------------------------------------------------------------------------------------
 
-QChar fold(QChar c)
+// A LIKE pattern, compiled once for a statement: its elements, % (any run), _ (one character), a
+// [set] or [^set] of characters and ranges, or a character itself, letters folded. The ranges of
+// all sets lie in one list, so the pattern takes memory in proportion to its length.
+struct LikePattern
 {
-    return c.toCaseFolded();
-}
-
-// One element of a LIKE pattern: % (any run), _ (one character), a [set] or [^set] of
-// characters and ranges, or a character itself.
-struct LikeToken
-{
-    enum Kind { Any, One, Set, Char } kind = Char;
-    QChar c;
-    bool negate = false;
-    QString set;   // pairs: low, high (a single character is its own range)
+    struct Item
+    {
+        enum Kind : unsigned char { Any, One, Set, Char } kind = Char;
+        bool negate = false;
+        char32_t c = 0;             // Char
+        uint32_t from = 0, to = 0;  // Set: its pairs low, high in `ranges`
+    };
+    std::vector<Item> items;
+    std::vector<char32_t> ranges;
 };
 
-std::vector<LikeToken> likeTokens(const QString &p)
+char32_t fold(char32_t c)
 {
-    std::vector<LikeToken> out;
-    for (qsizetype pi = 0; pi < p.size();) {
-        LikeToken t;
-        const QChar c = p[pi];
-        if (c == QLatin1Char('%')) {
-            while (pi < p.size() && p[pi] == QLatin1Char('%'))
+    return QChar::toCaseFolded(c);
+}
+
+// The characters of a text, folded.
+std::vector<char32_t> foldedChars(std::string_view utf8)
+{
+    const QList<uint> ucs4 = QString::fromUtf8(utf8.data(), qsizetype(utf8.size())).toUcs4();
+    std::vector<char32_t> out(size_t(ucs4.size()));
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = fold(char32_t(ucs4[qsizetype(i)]));
+    return out;
+}
+
+LikePattern compileLike(std::string_view utf8)
+{
+    const QList<uint> p = QString::fromUtf8(utf8.data(), qsizetype(utf8.size())).toUcs4();
+    const size_t n = size_t(p.size());
+    // Where the first ']' at or after each place stands (n: none), found in one pass from the end.
+    std::vector<uint32_t> close(n + 1, uint32_t(n));
+    for (size_t i = n; i-- > 0;)
+        close[i] = p[qsizetype(i)] == ']' ? uint32_t(i) : close[i + 1];
+    LikePattern out;
+    out.items.reserve(n);
+    auto at = [&](size_t i) { return char32_t(p[qsizetype(i)]); };
+    for (size_t pi = 0; pi < n;) {
+        LikePattern::Item t;
+        const char32_t c = at(pi);
+        if (c == '%') {
+            while (pi < n && at(pi) == '%')
                 ++pi;
-            t.kind = LikeToken::Any;
-            out.push_back(t);
+            t.kind = LikePattern::Item::Any;
+            out.items.push_back(t);
             continue;
         }
-        if (c == QLatin1Char('_')) {
-            t.kind = LikeToken::One;
-            out.push_back(t);
+        if (c == '_') {
+            t.kind = LikePattern::Item::One;
+            out.items.push_back(t);
             ++pi;
             continue;
         }
-        if (c == QLatin1Char('[')) {
-            const qsizetype close = p.indexOf(QLatin1Char(']'), pi + 2);
-            if (close > 0) {
-                qsizetype k = pi + 1;
-                t.kind = LikeToken::Set;
-                t.negate = p[k] == QLatin1Char('^') && k + 1 < close;
-                if (t.negate)
-                    ++k;
-                for (; k < close; ++k) {
-                    if (k + 2 < close && p[k + 1] == QLatin1Char('-')) {
-                        t.set += fold(p[k]);
-                        t.set += fold(p[k + 2]);
-                        k += 2;
-                    } else {
-                        t.set += fold(p[k]);
-                        t.set += fold(p[k]);
-                    }
+        // A set ends at the first ']' after its first character; a '[' without one is itself.
+        if (c == '[' && pi + 2 < n && close[pi + 2] < n) {
+            const size_t end = close[pi + 2];
+            size_t k = pi + 1;
+            t.kind = LikePattern::Item::Set;
+            t.negate = at(k) == '^' && k + 1 < end;
+            if (t.negate)
+                ++k;
+            t.from = uint32_t(out.ranges.size());
+            for (; k < end; ++k) {
+                if (k + 2 < end && at(k + 1) == '-') {
+                    out.ranges.push_back(fold(at(k)));
+                    out.ranges.push_back(fold(at(k + 2)));
+                    k += 2;
+                } else {
+                    out.ranges.push_back(fold(at(k)));
+                    out.ranges.push_back(fold(at(k)));
                 }
-                out.push_back(t);
-                pi = close + 1;
-                continue;
             }
+            t.to = uint32_t(out.ranges.size());
+            out.items.push_back(t);
+            pi = end + 1;
+            continue;
         }
         t.c = fold(c);
-        out.push_back(t);
+        out.items.push_back(t);
         ++pi;
     }
     return out;
 }
 
-// Whether a token that takes one character takes `ch` (already folded).
-bool takes(const LikeToken &t, QChar ch)
+// Whether an element that takes one character takes `ch` (already folded).
+bool takes(const LikePattern &p, const LikePattern::Item &t, char32_t ch)
 {
     switch (t.kind) {
-    case LikeToken::One:
+    case LikePattern::Item::One:
         return true;
-    case LikeToken::Char:
+    case LikePattern::Item::Char:
         return ch == t.c;
-    case LikeToken::Set: {
+    case LikePattern::Item::Set: {
         bool in = false;
-        for (qsizetype k = 0; k + 1 < t.set.size() && !in; k += 2)
-            in = ch >= t.set[k] && ch <= t.set[k + 1];
+        for (uint32_t k = t.from; k + 1 < t.to && !in; k += 2)
+            in = ch >= p.ranges[k] && ch <= p.ranges[k + 1];
         return in != t.negate;
     }
-    case LikeToken::Any:
+    case LikePattern::Item::Any:
         break;
     }
     return false;
 }
 
-// SQL Server's LIKE: % any run, _ one character, [set], [^set], [a-z]; letter case ignored.
-// Trailing blanks of the value are ignored, those of the pattern count. Every token but % takes
-// exactly one character, so a match backs up only to the last % seen: the time is at most text
-// length times pattern length, whatever the pattern.
-bool likeMatch(const QString &raw, const QString &pattern)
+// The matching of one text against a pattern. The elements between two % take one character
+// each: such a run must stand at the start (before the first %), at the end (after the last) or
+// anywhere between, and the leftmost place of each inner run leaves the most room to the runs
+// after it, so each run is looked for once, from where the one before it ended. A run of plain
+// characters is found by Knuth-Morris-Pratt in time linear in the text; a run with _ or a set
+// is tried place by place.
+class LikeMatcher
 {
-    const std::vector<LikeToken> p = likeTokens(pattern);
-    QString s = raw;
-    for (QChar &ch : s)
-        ch = fold(ch);
-    qsizetype blanksFrom = s.size();   // the value's trailing blanks start here
-    while (blanksFrom > 0 && s[blanksFrom - 1] == QLatin1Char(' '))
-        --blanksFrom;
-    const size_t m = p.size();
-    size_t pi = 0, star = 0;
-    qsizetype si = 0, resume = 0;   // after a %: the token after it, the text it has reached
-    bool haveStar = false;
-    for (;;) {
-        if (pi == m && si >= blanksFrom)
-            return true;
-        if (pi < m && p[pi].kind == LikeToken::Any) {
-            star = ++pi;
-            if (star == m)
-                return true;   // a closing % takes whatever is left
-            resume = si;
-            haveStar = true;
-            continue;
-        }
-        if (pi < m && si < s.size() && takes(p[pi], s[si])) {
-            ++pi;
-            ++si;
-            continue;
-        }
-        if (!haveStar || resume >= s.size())
-            return false;
-        pi = star;   // the last % takes one more character
-        si = ++resume;
-    }
-}
+public:
+    LikeMatcher(const LikePattern &p, const std::vector<char32_t> &s, Watch &watch) : m_p(p), m_s(s), m_watch(watch) {}
 
+    // Trailing blanks of the value are ignored, those of the pattern count. Empty when the
+    // deadline passed.
+    std::optional<bool> match()
+    {
+        const std::vector<LikePattern::Item> &items = m_p.items;
+        const size_t n = m_s.size(), m = items.size();
+        size_t blanksFrom = n;   // the value's trailing blanks start here
+        while (blanksFrom > 0 && m_s[blanksFrom - 1] == ' ')
+            --blanksFrom;
+        size_t firstAny = 0;
+        while (firstAny < m && items[firstAny].kind != LikePattern::Item::Any)
+            ++firstAny;
+        if (firstAny == m)   // no %: the whole value, one element per character
+            return m >= blanksFrom && m <= n && runAt(0, m, 0);
+        if (firstAny > n || !runAt(0, firstAny, 0))
+            return false;
+        size_t pos = firstAny;
+        size_t from = firstAny + 1;   // the elements after a %
+        for (;;) {
+            size_t to = from;
+            while (to < m && items[to].kind != LikePattern::Item::Any)
+                ++to;
+            if (to == m) {
+                // The last run ends where the value's trailing blanks may begin, or after one of them.
+                const size_t length = to - from;
+                for (size_t end = std::max(pos + length, blanksFrom); end <= n; ++end) {
+                    if (!m_watch.spend(length + 1))
+                        return std::nullopt;
+                    if (runAt(from, to, end - length))
+                        return true;
+                }
+                return false;
+            }
+            const std::optional<size_t> found = find(from, to, pos);
+            if (!found)
+                return std::nullopt;
+            if (*found == kNowhere)
+                return false;
+            pos = *found + (to - from);
+            from = to + 1;
+        }
+    }
+
+private:
+    static constexpr size_t kNowhere = size_t(-1);
+
+    // Whether the elements [from, to) take the characters from `at` on, one each.
+    bool runAt(size_t from, size_t to, size_t at) const
+    {
+        if (at + (to - from) > m_s.size())
+            return false;
+        for (size_t k = from; k < to; ++k, ++at)
+            if (!takes(m_p, m_p.items[k], m_s[at]))
+                return false;
+        return true;
+    }
+
+    // The first place from `pos` on where the elements [from, to) take the text (kNowhere: none);
+    // empty when the deadline passed.
+    std::optional<size_t> find(size_t from, size_t to, size_t pos)
+    {
+        const size_t length = to - from, n = m_s.size();
+        if (length == 0)
+            return pos;
+        bool plain = true;
+        for (size_t k = from; k < to && plain; ++k)
+            plain = m_p.items[k].kind == LikePattern::Item::Char;
+        if (!plain) {
+            for (size_t at = pos; at + length <= n; ++at) {
+                if (!m_watch.spend(length))
+                    return std::nullopt;
+                if (runAt(from, to, at))
+                    return at;
+            }
+            return kNowhere;
+        }
+        auto c = [&](size_t k) { return m_p.items[from + k].c; };
+        m_fail.assign(length, 0);
+        for (size_t k = 1, j = 0; k < length; ++k) {
+            while (j > 0 && c(k) != c(j))
+                j = m_fail[j - 1];
+            if (c(k) == c(j))
+                ++j;
+            m_fail[k] = j;
+        }
+        for (size_t i = pos, j = 0; i < n; ++i) {
+            if (!m_watch.spend())
+                return std::nullopt;
+            while (j > 0 && m_s[i] != c(j))
+                j = m_fail[j - 1];
+            if (m_s[i] == c(j))
+                ++j;
+            if (j == length)
+                return i + 1 - length;
+        }
+        return kNowhere;
+    }
+
+    const LikePattern &m_p;
+    const std::vector<char32_t> &m_s;
+    Watch &m_watch;
+    std::vector<size_t> m_fail;
+};
+
+// SQL Server's LIKE: letter case ignored, trailing blanks of the value ignored. A pattern that is
+// the same for every row is compiled once.
 void fnLike(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     if (isNull(argv[0]) || isNull(argv[1]))
         return sqlite3_result_null(ctx);
-    const QString s = QString::fromStdString(asText(argv[0]));
-    const QString p = QString::fromStdString(asText(argv[1]));
-    sqlite3_result_int(ctx, likeMatch(s, p) ? 1 : 0);
+    auto *pattern = static_cast<LikePattern *>(sqlite3_get_auxdata(ctx, 1));
+    std::unique_ptr<LikePattern> own;
+    if (!pattern) {
+        own = std::make_unique<LikePattern>(compileLike(asText(argv[1])));
+        pattern = own.get();
+    }
+    const std::vector<char32_t> s = foldedChars(asText(argv[0]));
+    Watch watch(ctx);
+    const std::optional<bool> matched = LikeMatcher(*pattern, s, watch).match();
+    if (own)
+        sqlite3_set_auxdata(ctx, 1, own.release(), [](void *p) { delete static_cast<LikePattern *>(p); });
+    if (!matched)
+        return timedOut(ctx);
+    sqlite3_result_int(ctx, *matched ? 1 : 0);
 }
 
 // --- texts ------------------------------------------------------------------------------------
-
-// Byte offset of the n-th character (UTF-8) of s, or s.size().
-size_t charOffset(std::string_view s, qint64 n)
-{
-    size_t i = 0;
-    for (; i < s.size() && n > 0; --n) {
-        ++i;
-        while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80)
-            ++i;
-    }
-    return i;
-}
-
-qint64 charCount(std::string_view s)
-{
-    qint64 n = 0;
-    for (char c : s)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
-            ++n;
-    return n;
-}
 
 // Reads a length argument; false after reporting SQL Server's message for a negative one.
 bool lengthArg(sqlite3_context *ctx, sqlite3_value *v, const char *fn, qint64 &out)
@@ -605,15 +814,48 @@ void fnLen(sqlite3_context *ctx, int, sqlite3_value **argv)
     sqlite3_result_int64(ctx, charCount(s));
 }
 
-void fnReplace(sqlite3_context *ctx, int, sqlite3_value **argv)
+// REPLACE(text, from, to[, limit]): every `from`, in any letter case as the collation matches,
+// replaced. The result keeps `limit` characters (VARCHAR's by default; -1 for a MAX text, which
+// fails past SQLite's length limit before it is built); the replacements stop once it is full.
+void fnReplace(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     if (isNull(argv[0]) || isNull(argv[1]) || isNull(argv[2]))
         return sqlite3_result_null(ctx);
-    QString s = QString::fromStdString(asText(argv[0]));
+    const qint64 limit = argc > 3 ? sqlite3_value_int64(argv[3]) : kTextLimit;
+    const QString s = QString::fromStdString(asText(argv[0]));
     const QString from = QString::fromStdString(asText(argv[1]));
-    if (!from.isEmpty())
-        s.replace(from, QString::fromStdString(asText(argv[2])), Qt::CaseInsensitive);   // as the collation matches
-    resultText(ctx, s);
+    const QString to = QString::fromStdString(asText(argv[2]));
+    // `limit` characters are at most twice as many UTF-16 units; a MAX text is bounded by
+    // SQLite's limit, in bytes, which are never fewer than its units.
+    const qint64 room = limit >= 0 ? 2 * limit : qint64(sqlite3_limit(sqlite3_context_db_handle(ctx), SQLITE_LIMIT_LENGTH, -1));
+    Watch watch(ctx);
+    // The length of the whole result first, so that a MAX text too long is refused unbuilt.
+    qint64 length = s.size();
+    for (qsizetype hit = from.isEmpty() ? -1 : s.indexOf(from, 0, Qt::CaseInsensitive); hit >= 0 && length <= room;
+         hit = s.indexOf(from, hit + from.size(), Qt::CaseInsensitive)) {
+        length += to.size() - from.size();
+        if (!watch.spend(size_t(from.size())))
+            return timedOut(ctx);
+    }
+    if (limit < 0 && length > room)
+        return sqlite3_result_error_toobig(ctx);
+    QString out;
+    out.reserve(qsizetype(std::min(length, room + qint64(to.size()) + 1)));
+    qsizetype pos = 0;
+    for (qsizetype hit = from.isEmpty() ? -1 : s.indexOf(from, 0, Qt::CaseInsensitive); hit >= 0 && out.size() <= room;
+         hit = s.indexOf(from, pos, Qt::CaseInsensitive)) {
+        out += QStringView(s).mid(pos, hit - pos);
+        out += to;
+        pos = hit + from.size();
+        if (!watch.spend(size_t(from.size() + to.size())))
+            return timedOut(ctx);
+    }
+    if (out.size() <= room)
+        out += QStringView(s).mid(pos);
+    std::string result = out.toStdString();
+    if (limit >= 0)
+        result.resize(charOffset(result, limit));
+    resultText(ctx, result);
 }
 
 void fnTrim(sqlite3_context *ctx, sqlite3_value *v, bool left)
@@ -862,8 +1104,8 @@ int wholeDigits(const Decimal &d)
     return d.digits.empty() ? 0 : std::max(0, d.point);
 }
 
-// The result of a rounded decimal: a whole number as an integer while it fits, else a double.
-void resultDecimal(sqlite3_context *ctx, const Decimal &d)
+// The digits of a decimal, with a point when it has a fraction.
+std::string decimalText(const Decimal &d)
 {
     std::string text = d.negative ? "-" : "";
     if (d.digits.empty()) {
@@ -875,10 +1117,35 @@ void resultDecimal(sqlite3_context *ctx, const Decimal &d)
     } else {
         text += d.digits.substr(0, size_t(d.point)) + '.' + d.digits.substr(size_t(d.point));
     }
+    return text;
+}
+
+// The result of a rounded decimal: a whole number as an integer while it fits, else a double.
+void resultDecimal(sqlite3_context *ctx, const Decimal &d)
+{
+    const std::string text = decimalText(d);
     const bool whole = d.digits.empty() || size_t(std::max(0, d.point)) >= d.digits.size();
-    if (whole && wholeDigits(d) <= 18)
-        return sqlite3_result_int64(ctx, std::strtoll(text.c_str(), nullptr, 10));
+    if (whole && wholeDigits(d) <= 19) {
+        qint64 i = 0;
+        const auto r = std::from_chars(text.data(), text.data() + text.size(), i);
+        if (r.ec == std::errc() && r.ptr == text.data() + text.size())
+            return sqlite3_result_int64(ctx, i);
+    }
     sqlite3_result_double(ctx, std::strtod(text.c_str(), nullptr));
+}
+
+// A NUMERIC on its way to the client: a whole number beyond the 64-bit range, which is held as
+// a float, as the text of all its digits (1E+30 reads 1000000000000000000000000000000); any
+// other value as it is.
+void fnExact(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    sqlite3_value *v = argv[0];
+    if (sqlite3_value_type(v) == SQLITE_FLOAT) {
+        const double d = sqlite3_value_double(v);
+        if (std::isfinite(d) && std::trunc(d) == d && std::fabs(d) >= 9223372036854775808.0)
+            return resultText(ctx, decimalText(decimalOfDouble(d)));
+    }
+    sqlite3_result_value(ctx, v);
 }
 
 // A decimal of `precision` digits, `scale` of them after the point (rounded half away from zero);
@@ -1627,7 +1894,7 @@ QString datePartName(QStringView word)
     return {};
 }
 
-void registerFunctions(sqlite3 *handle)
+void registerFunctions(sqlite3 *handle, const Deadline *deadline)
 {
     struct Fn
     {
@@ -1638,6 +1905,9 @@ void registerFunctions(sqlite3 *handle)
     static const Fn fns[] = {
         {"tsql_add", -1, fnAdd},          {"tsql_sub", 2, fnSub},         {"tsql_mul", 2, fnMul},
         {"tsql_div", 2, fnDiv},          {"tsql_mod", 2, fnMod},         {"tsql_cmp", 2, fnCmp},
+        {"tsql_addn", -1, fnAddNational}, {"tsql_addx", -1, fnAddMax},   {"tsql_addi", -1, fnAddInt},
+        {"tsql_subi", 2, fnSubInt},      {"tsql_muli", 2, fnMulInt},     {"tsql_divi", 2, fnDivInt},
+        {"tsql_modi", 2, fnModInt},      {"tsql_replace", 4, fnReplace}, {"tsql_exact", 1, fnExact},
         {"tsql_num", 1, fnNum},          {"tsql_like", 2, fnLike},       {"tsql_left", 2, fnLeft},
         {"tsql_right", 2, fnRight},      {"tsql_substring", 3, fnSubstring}, {"tsql_len", 1, fnLen},
         {"tsql_replace", 3, fnReplace},  {"tsql_ltrim", 1, fnLtrim},     {"tsql_rtrim", 1, fnRtrim},
@@ -1649,8 +1919,9 @@ void registerFunctions(sqlite3 *handle)
         {"tsql_store", 4, fnStore},      {"tsql_against", -1, fnAgainst}, {"tsql_sumarg", 2, fnSumArg},
     };
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+    void *watched = const_cast<Deadline *>(deadline);
     for (const Fn &f : fns)
-        sqlite3_create_function_v2(handle, f.name, f.args, flags, nullptr, f.fn, nullptr, nullptr, nullptr);
+        sqlite3_create_function_v2(handle, f.name, f.args, flags, watched, f.fn, nullptr, nullptr, nullptr);
     // The clock moves: GETDATE() is not deterministic.
     sqlite3_create_function_v2(handle, "tsql_getdate", 0, SQLITE_UTF8 | SQLITE_INNOCUOUS, nullptr, fnGetDate,
                                nullptr, nullptr, nullptr);

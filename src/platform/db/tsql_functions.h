@@ -2,13 +2,15 @@
 
 // The functions and the text collation of the dialect, registered on each SQLite handle.
 
+#include "platform/db/tsql.h"
+
 #include <string_view>
 
 struct sqlite3;
 
 namespace db::tsql {
 
-void registerFunctions(sqlite3 *handle);
+void registerFunctions(sqlite3 *handle, const Deadline *deadline);
 
 // Text order of the plant's case-insensitive collation: letter case and trailing blanks do not
 // count. Returns -1, 0 or 1.

@@ -779,10 +779,11 @@ private:
         return l;
     }
 
+    // NOT and a sign count a level only where they recurse, so that a parenthesis costs one.
     ExprPtr negation()
     {
-        const Nest nest(*this);
         if (cur().is("NOT")) {
+            const Nest nest(*this);
             ExprPtr e = node(ExprKind::Not, take().pos);
             e->args = one(negation());
             return e;
@@ -899,9 +900,9 @@ private:
 
     ExprPtr unary()
     {
-        const Nest nest(*this);
         const Token &t = cur();
         if (t.isSymbol("-") || t.isSymbol("+") || t.isSymbol("~")) {
+            const Nest nest(*this);
             const Token &op = take();
             ExprPtr e = node(ExprKind::Unary, op.pos);
             e->text = op.text;
@@ -939,7 +940,7 @@ private:
                 if (accept("MAX"))
                     ts.length = -1;
                 else
-                    ts.length = wholeNumber(8000, QStringLiteral("size given to the type '%1'").arg(w.toLower()));
+                    ts.length = wholeNumber(ts.national ? 4000 : 8000, QStringLiteral("size given to the type '%1'").arg(w.toLower()));
                 if (ts.length == 0)
                     syntaxError(QStringLiteral("Length or precision specification 0 is invalid."), t.pos);
                 expectSymbol(")");
@@ -947,9 +948,11 @@ private:
         };
         if (w == QLatin1String("VARCHAR") || w == QLatin1String("NVARCHAR")) {
             ts.kind = TypeSpec::Varchar;
+            ts.national = w.front() == QLatin1Char('N');
             length(30);
         } else if (w == QLatin1String("CHAR") || w == QLatin1String("NCHAR")) {
             ts.kind = TypeSpec::Char;
+            ts.national = w.front() == QLatin1Char('N');
             length(30);
         } else if (w == QLatin1String("INT") || w == QLatin1String("INTEGER") || w == QLatin1String("BIGINT")
                    || w == QLatin1String("SMALLINT") || w == QLatin1String("TINYINT")) {
@@ -1000,6 +1003,7 @@ private:
             e->text = t.text;
             e->literal = t.literal;
             e->lit = LitKind::Text;
+            e->national = t.national;
             return e;
         }
         case Token::Symbol:

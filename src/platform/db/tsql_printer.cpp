@@ -30,14 +30,33 @@ static_assert(kCollate.substr(9) == std::string_view(kTextCollation));
 // the runtime functions then decide from the values, as SQL Server does from the column types.
 enum class SType { Unknown, Text, Number, DateTime, Null };
 
+// What SQL Server's type of a text says of its length (see kTextLimit).
+enum TextFlags : unsigned char { kNational = 1, kMax = 2 };
+
 // A printed expression: its SQL runs from `at` to the end of the printer's text.
 struct Out
 {
     size_t at = 0;
     SType type = SType::Unknown;
     bool column = false;   // a plain column reference: its own affinity and collation apply
-    int chain = 0;         // a + chain printed as one tsql_add call (its argument count) or one || run (-1)
+    int chain = 0;         // a + chain printed as one tsql_add call: its argument count
+    bool isInt = false;    // of SQL Server's int type (or a smaller whole type): int and int give an int
+    unsigned char text = 0; // TextFlags of a text (a column's text is taken as a VARCHAR)
+    bool decimal = false;  // made a NUMERIC by CAST or CONVERT
 };
+
+// The flags of a text literal: national when written N'', MAX when longer than its type holds.
+unsigned char literalText(const Expr &e)
+{
+    const int limit = e.national ? kNationalTextLimit : kTextLimit;
+    return (e.national ? kNational : 0) | (e.text.size() > limit ? kMax : 0);
+}
+
+// The length a text of these flags is cut to, -1 for none.
+int textLimit(unsigned char text)
+{
+    return (text & kMax) ? -1 : (text & kNational) ? kNationalTextLimit : kTextLimit;
+}
 
 bool textual(SType t)
 {
@@ -233,6 +252,7 @@ public:
         m_out.clear();
         switch (s.kind) {
         case Statement::Query:
+            m_shown = true;
             select(*s.select);
             return m_out.str();
         case Statement::Insert:
@@ -269,6 +289,7 @@ private:
     };
     std::vector<Scope> m_scopes;
     const Statement *m_storeInto = nullptr;   // INSERT ... SELECT whose next query's values are stored
+    bool m_shown = false;                      // the next query's rows go to the client
     Text &m_out;
 
     struct ScopeGuard
@@ -591,6 +612,7 @@ private:
 
     void select(const Select &s)
     {
+        const bool shown = std::exchange(m_shown, false);
         for (size_t i = 0; i < s.cores.size(); ++i) {
             if (i) {
                 m_out += ' ';
@@ -599,7 +621,7 @@ private:
                 if (s.cores[i].top)
                     unsupported(QStringLiteral("TOP in a UNION"), s.cores[i].pos);
             }
-            core(s.cores[i], s.cores.size() == 1 ? &s.orderBy : nullptr);
+            core(s.cores[i], s.cores.size() == 1 ? &s.orderBy : nullptr, shown);
         }
         if (s.cores.size() > 1 && s.cores.front().top)
             unsupported(QStringLiteral("TOP in a UNION"), s.cores.front().pos);
@@ -630,7 +652,8 @@ private:
             m_out += kCollate;
     }
 
-    void core(const SelectCore &c, const List<OrderItem> *orderBy)
+    // `shown`: the query's rows go to the client (not into a table or another query).
+    void core(const SelectCore &c, const List<OrderItem> *orderBy, bool shown)
     {
         const Statement *into = std::exchange(m_storeInto, nullptr);
         const ScopeGuard scope(m_scopes, Scope{nullptr, &c.from});
@@ -650,6 +673,9 @@ private:
                 continue;
             }
             Out o = expr(*item.expr);
+            // A NUMERIC beyond the range of a whole number reaches the client with all its digits.
+            if (shown && o.decimal)
+                wrap(o.at, "tsql_exact(", ")");
             if (into) {
                 stored(o.at, into->columns[i], into->target);
                 o.column = false;
@@ -912,16 +938,23 @@ private:
                 syntaxError(QStringLiteral("The floating point value '%1' is out of the range of computer representation (8 bytes).")
                                 .arg(e.text),
                             e.pos);
-            if (m_marks && e.literal >= 0) {
+            // (The type of a literal, int or decimal, VARCHAR or MAX, is part of its shape.)
+            if (m_marks && e.literal >= 0)
                 m_out += literalMark(e.literal);
-                return {at, e.lit == LitKind::Text ? SType::Text : SType::Number};
-            }
-            if (e.lit == LitKind::Text) {
+            else if (e.lit == LitKind::Text)
                 putText(e.text);
-                return {at, SType::Text};
+            else
+                appendUtf8(m_out, e.text);
+            if (e.lit == LitKind::Text) {
+                Out o{at, SType::Text};
+                o.text = literalText(e);
+                return o;
             }
-            appendUtf8(m_out, e.text);
-            return {at, SType::Number};
+            {
+                Out o{at, SType::Number};
+                o.isInt = e.lit == LitKind::Int && isIntLiteral(e.text);
+                return o;
+            }
         case ExprKind::Null:
             m_out += "NULL";
             return {at, SType::Null};
@@ -1060,16 +1093,19 @@ private:
         const Out v = expr(*e.args[0]);
         if (e.text == u"+")
             return v;
+        Out o{at, SType::Number};
+        o.isInt = v.isInt;
+        o.decimal = v.decimal;
         if (e.text == u"~") {
             wrap(at, "(~", ")");
-            return {at, SType::Number};
+            return o;
         }
         if (e.args[0]->kind == ExprKind::Literal && e.args[0]->lit != LitKind::Text) {
             wrap(at, "(-", ")");   // a negative number as written
-            return {at, SType::Number};
+            return o;
         }
-        wrap(at, "tsql_sub(0, ", ")");
-        return {at, SType::Number};
+        wrap(at, v.isInt ? "tsql_subi(0, " : "tsql_sub(0, ", ")");
+        return o;
     }
 
     Out arithmetic(const Expr &e)
@@ -1082,17 +1118,8 @@ private:
         // Numbers are added, subtracted and multiplied by the runtime functions too: SQLite turns
         // an integer overflow into a float quietly, SQL Server fails the statement.
         if (op == u"+") {
-            if (l.type == SType::Text && r.type == SType::Text) {
-                // a run of joined texts is printed flat: "('a' || 'b' || 'c')"
-                if (l.chain < 0) {
-                    m_out.replace(r.at - 1, 1, " || ");
-                } else {
-                    m_out.insert(r.at, " || ");
-                    m_out.insert(at, "(");
-                }
-                m_out += ')';
-                return {at, SType::Text, false, -1};
-            }
+            if (l.type == SType::Text && r.type == SType::Text)
+                return addChain(l, r, SType::Text);
             if (numbers)
                 return addChain(l, r, SType::Number);
             if (l.type == SType::DateTime && r.type == SType::Number) {
@@ -1111,6 +1138,8 @@ private:
                                || (l.type == SType::Text && r.type == SType::Number);
             return addChain(l, r, mixed || (l.chain > 0 && l.type == SType::Number) ? SType::Number : SType::Unknown);
         }
+        Out result{at, SType::Number};
+        result.isInt = intOperation(l, r);
         if (op == u"&" || op == u"|" || op == u"^") {
             if (!numbers)
                 unsupported(QStringLiteral("operator %1 on texts").arg(op), e.pos);
@@ -1127,34 +1156,54 @@ private:
                 m_out += " & ";
                 m_out += right;
                 m_out += "))";
-                return {at, SType::Number};
+                return result;
             }
             m_out.insert(r.at, op == u"&" ? " & " : " | ");
             wrap(at, "(", ")");
-            return {at, SType::Number};
+            return result;
         }
-        const char *fn = op == u"-"   ? "tsql_sub("
-                         : op == u"*" ? "tsql_mul("
-                         : op == u"/" ? "tsql_div("
-                                      : "tsql_mod(";
+        // Two ints are worked as SQL Server's int, which overflows past 2147483647.
+        const char *fn = op == u"-"   ? (result.isInt ? "tsql_subi(" : "tsql_sub(")
+                         : op == u"*" ? (result.isInt ? "tsql_muli(" : "tsql_mul(")
+                         : op == u"/" ? (result.isInt ? "tsql_divi(" : "tsql_div(")
+                                      : (result.isInt ? "tsql_modi(" : "tsql_mod(");
         m_out.insert(r.at, ", ");
         wrap(at, fn, ")");
-        return {at, SType::Number};
+        return result;
     }
 
-    // l + r as one tsql_add call: appended to l's call when l is one already (up to SQLite's
-    // limit of arguments), so a chain of n terms nests once, not n times.
+    // Whether l op r is worked as SQL Server's int: two ints, or an int and a text (which is
+    // converted to the int).
+    static bool intOperation(const Out &l, const Out &r)
+    {
+        return (l.isInt && (r.isInt || r.type == SType::Text)) || (r.isInt && l.type == SType::Text);
+    }
+
+    // The runtime function of a + whose operands have these types: ints add as int, a text result
+    // is cut to the length of its type (tsql_addn: national, tsql_addx: MAX, not cut).
+    static const char *addFunction(bool isInt, unsigned char text)
+    {
+        return isInt ? "tsql_addi(" : (text & kMax) ? "tsql_addx(" : (text & kNational) ? "tsql_addn(" : "tsql_add(";
+    }
+
+    // l + r as one tsql_add call: appended to l's call when l is one of the same function already
+    // (up to SQLite's limit of arguments), so a chain of n terms nests once, not n times.
     Out addChain(const Out &l, const Out &r, SType type)
     {
         constexpr int kMaxArguments = 100;
-        if (l.chain > 0 && l.chain < kMaxArguments) {
+        Out sum{l.at, type, false, 2};
+        sum.isInt = intOperation(l, r);
+        sum.text = l.text | r.text;
+        const char *fn = addFunction(sum.isInt, sum.text);
+        if (l.chain > 0 && l.chain < kMaxArguments && addFunction(l.isInt, l.text) == fn) {
             m_out.replace(r.at - 1, 1, ", ");
             m_out += ')';
-            return {l.at, type, false, l.chain + 1};
+            sum.chain = l.chain + 1;
+            return sum;
         }
         m_out.insert(r.at, ", ");
-        wrap(l.at, "tsql_add(", ")");
-        return {l.at, type, false, 2};
+        wrap(l.at, fn, ")");
+        return sum;
     }
 
     Out compare(const Expr &e)
@@ -1212,8 +1261,10 @@ private:
             collated(*e.args[i++]);
         }
         const size_t base = m_branches.size();
+        unsigned char text = 0;
         auto result = [&](const Expr &r) {
             const Out o = expr(r);
+            text |= o.text;
             m_branches.push_back({o.at, m_out.size(), o.type});
         };
         const size_t pairsEnd = e.args.size() - (e.hasElse ? 1 : 0);
@@ -1244,7 +1295,9 @@ private:
         m_out += " END";
         m_branches.resize(base);
         const SType type = anyNumber ? SType::Number : (anyText && allText) ? SType::Text : SType::Unknown;
-        return {at, type};
+        Out o{at, type};
+        o.text = text;
+        return o;
     }
 
     Out cast(const Expr &e)
@@ -1257,6 +1310,8 @@ private:
         case TypeSpec::Varchar:
         case TypeSpec::Char: {
             const char *pad = t.kind == TypeSpec::Char ? ", 1)" : ", 0)";
+            Out o{v.at, SType::Text};
+            o.text = (t.national ? kNational : 0) | (t.length < 0 ? kMax : 0);
             if (v.type == SType::DateTime) {
                 m_out.insert(v.at, "tsql_datestr(");
                 m_out += ", ";
@@ -1264,29 +1319,35 @@ private:
                 m_out += ", ";
                 m_out += std::to_string(t.length);
                 m_out += pad;
-                return {v.at, SType::Text};
+                return o;
             }
             // A style only formats a date value; for a text or a number SQL Server ignores it.
             m_out.insert(v.at, "tsql_text(");
             m_out += ", ";
             m_out += std::to_string(t.length);
             m_out += pad;
-            return {v.at, SType::Text};
+            return o;
         }
-        case TypeSpec::Int:
+        case TypeSpec::Int: {
             m_out.insert(v.at, "tsql_int(");
             m_out += ", '";
             m_out += t.intName;
             m_out += "')";
-            return {v.at, SType::Number};
-        case TypeSpec::Numeric:
+            Out o{v.at, SType::Number};
+            o.isInt = std::string_view(t.intName) != "bigint";
+            return o;
+        }
+        case TypeSpec::Numeric: {
             m_out.insert(v.at, "tsql_numeric(");
             m_out += ", ";
             m_out += std::to_string(t.precision);
             m_out += ", ";
             m_out += std::to_string(t.scale);
             m_out += ')';
-            return {v.at, SType::Number};
+            Out o{v.at, SType::Number};
+            o.decimal = true;
+            return o;
+        }
         case TypeSpec::Float:
             wrap(v.at, "tsql_float(", ")");
             return {v.at, SType::Number};
@@ -1348,13 +1409,20 @@ private:
     {
         const size_t at = m_out.size();
         const QStringView f = e.text;
-        auto simple = [&](const char *fn, size_t n, SType type) {
+        // A function of n arguments; `isInt`: it gives an int. A text function's result is of
+        // its first argument's text type.
+        Out first;   // simple()'s first argument
+        auto simple = [&](const char *fn, size_t n, SType type, bool isInt = false) {
             arity(e, n, n);
             m_out += fn;
             m_out += '(';
-            arguments(e);
+            first = arguments(e);
             m_out += ')';
-            return Out{at, type};
+            Out o{at, type};
+            o.isInt = isInt;
+            if (type == SType::Text)
+                o.text = first.text;
+            return o;
         };
         if (e.distinct && f != u"COUNT" && f != u"SUM" && f != u"AVG" && f != u"MAX" && f != u"MIN")
             unsupported(QStringLiteral("DISTINCT in %1").arg(f), e.pos);
@@ -1363,38 +1431,50 @@ private:
         if (f == u"ISNULL") {
             arity(e, 2, 2);
             m_out += "coalesce(";
-            const Out first = argument(*e.args[0]);
+            const Out checked = argument(*e.args[0]);
             m_out += ", ";
             const Out second = argument(*e.args[1]);
             m_out += ')';
             // The result has the type of the checked value.
-            return {at, first.type == SType::Null ? second.type : first.type};
+            Out o = checked.type == SType::Null ? second : checked;
+            o.at = at;
+            o.column = false;
+            o.chain = 0;
+            return o;
         }
         if (f == u"COALESCE") {
             arity(e, 2, 1000);
             m_out += "coalesce(";
             SType type = SType::Unknown;
             bool found = false;
+            unsigned char text = 0;
             for (size_t i = 0; i < e.args.size(); ++i) {
                 if (i)
                     m_out += ", ";
-                const SType t = argument(*e.args[i]).type;
-                if (!found && t != SType::Null) {
-                    type = t;
+                const Out a = argument(*e.args[i]);
+                text |= a.text;
+                if (!found && a.type != SType::Null) {
+                    type = a.type;
                     found = true;
                 }
             }
             m_out += ')';
-            return {at, type};
+            Out o{at, type};
+            o.text = text;
+            return o;
         }
         if (f == u"NULLIF") {
             arity(e, 2, 2);
             m_out += "nullif(";
-            const Out first = arguments(e);
-            if (!first.column)
+            const Out value = arguments(e);
+            if (!value.column)
                 m_out += kCollate;
             m_out += ')';
-            return {at, first.type};
+            Out o = value;
+            o.at = at;
+            o.column = false;
+            o.chain = 0;
+            return o;
         }
         if (f == u"LEFT")
             return simple("tsql_left", 2, SType::Text);
@@ -1403,9 +1483,26 @@ private:
         if (f == u"SUBSTRING")
             return simple("tsql_substring", 3, SType::Text);
         if (f == u"LEN")
-            return simple("tsql_len", 1, SType::Number);
-        if (f == u"REPLACE")
-            return simple("tsql_replace", 3, SType::Text);
+            return simple("tsql_len", 1, SType::Number, true);
+        if (f == u"REPLACE") {
+            // National when any argument is; cut to the length of its type unless the text
+            // searched is a MAX (a limit other than VARCHAR's is the fourth argument).
+            arity(e, 3, 3);
+            m_out += "tsql_replace(";
+            Out o{at, SType::Text};
+            for (size_t i = 0; i < 3; ++i) {
+                if (i)
+                    m_out += ", ";
+                const Out a = argument(*e.args[i]);
+                o.text |= i == 0 ? a.text : (a.text & kNational);
+            }
+            if (textLimit(o.text) != kTextLimit) {
+                m_out += ", ";
+                m_out += std::to_string(textLimit(o.text));
+            }
+            m_out += ')';
+            return o;
+        }
         if (f == u"LTRIM")
             return simple("tsql_ltrim", 1, SType::Text);
         if (f == u"RTRIM")
@@ -1415,11 +1512,14 @@ private:
         if (f == u"LOWER")
             return simple("tsql_lower", 1, SType::Text);
         if (f == u"ISNUMERIC")
-            return simple("tsql_isnumeric", 1, SType::Number);
-        if (f == u"ABS")
-            return simple("abs", 1, SType::Number);
-        if (f == u"ROUND")
-            return simple("tsql_round", 2, SType::Number);
+            return simple("tsql_isnumeric", 1, SType::Number, true);
+        if (f == u"ABS" || f == u"ROUND") {
+            // Of the type of the value.
+            Out o = f == u"ABS" ? simple("abs", 1, SType::Number) : simple("tsql_round", 2, SType::Number);
+            o.isInt = first.isInt;
+            o.decimal = first.decimal;
+            return o;
+        }
         if (f == u"GETDATE")
             return simple("tsql_getdate", 0, SType::DateTime);
         if (f == u"COUNT") {
@@ -1428,7 +1528,9 @@ private:
             m_out += distinct;
             arguments(e);
             m_out += ')';
-            return {at, SType::Number};
+            Out o{at, SType::Number};
+            o.isInt = true;
+            return o;
         }
         if (f == u"SUM" || f == u"AVG") {
             arity(e, 1, 1);
@@ -1450,7 +1552,11 @@ private:
             if (!arg.column && arg.type != SType::Number)
                 m_out += kCollate;   // the greatest text as the plant's collation orders them
             m_out += ')';
-            return {at, arg.type};
+            Out o = arg;
+            o.at = at;
+            o.column = false;
+            o.chain = 0;
+            return o;
         }
         if (f == u"DATEDIFF" || f == u"DATEADD" || f == u"DATEPART") {
             arity(e, f == u"DATEPART" ? 2 : 3, f == u"DATEPART" ? 2 : 3);
@@ -1458,7 +1564,9 @@ private:
             datePart(e);
             arguments(e, 1);
             m_out += ')';
-            return {at, f == u"DATEADD" ? SType::DateTime : SType::Number};
+            Out o{at, f == u"DATEADD" ? SType::DateTime : SType::Number};
+            o.isInt = f != u"DATEADD";
+            return o;
         }
         if (f == u"YEAR" || f == u"MONTH" || f == u"DAY") {
             arity(e, 1, 1);
@@ -1467,7 +1575,9 @@ private:
             m_out += "', ";
             arguments(e);
             m_out += ')';
-            return {at, SType::Number};
+            Out o{at, SType::Number};
+            o.isInt = true;
+            return o;
         }
         unsupported(QStringLiteral("function %1").arg(f), e.pos);
     }
@@ -1528,6 +1638,18 @@ Batch printMarked(const Parsed &parsed, std::vector<int> &pinned)
 bool isFloatInRange(QStringView digits)
 {
     return std::isfinite(std::strtod(digits.toLatin1().constData(), nullptr));
+}
+
+bool isIntLiteral(QStringView digits)
+{
+    qsizetype i = 0;
+    while (i + 1 < digits.size() && digits[i] == QLatin1Char('0'))
+        ++i;
+    const QStringView significant = digits.mid(i);
+    for (QChar c : significant)
+        if (!c.isDigit())
+            return false;
+    return significant.size() < 10 || (significant.size() == 10 && significant.compare(QLatin1String("2147483647")) <= 0);
 }
 
 } // namespace db::tsql

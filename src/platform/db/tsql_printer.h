@@ -14,6 +14,9 @@ Batch printMarked(const Parsed &statements, std::vector<int> &pinned);
 
 // Whether a floating literal ("1e400") is within the range of a float.
 bool isFloatInRange(QStringView digits);
+// Whether a literal of digits is of SQL Server's int type (up to 2147483647); a longer one is a
+// decimal.
+bool isIntLiteral(QStringView digits);
 
 // CONVERT styles of a date value that the dialect formats.
 bool isDateStyle(int style);

@@ -89,6 +89,10 @@ Shape shapeOf(const QString &text)
             const qsizetype end = quoted(start, QLatin1Char('\''));
             if (end < 0)
                 return unusable();
+            // A text longer than a national one holds may be of the MAX type, which the
+            // translation depends on: such a text is translated on its own.
+            if (end - start - 2 > kNationalTextLimit)
+                return unusable();
             literal(start, end, 's');
             i = end;
         } else if (c == QLatin1Char('[') || c == QLatin1Char('"')) {
@@ -124,6 +128,9 @@ Shape shapeOf(const QString &text)
             // new shape, which reports it.
             if (kind == 'f' && !isFloatInRange(QStringView(p + start, i - start)))
                 return unusable();
+            // Whole numbers past the int type are decimals, which compute otherwise.
+            if (kind == 'i' && !isIntLiteral(QStringView(p + start, i - start)))
+                kind = 'w';
             literal(start, i, kind);
         } else if (isWordStart(c)) {
             if (c == QLatin1Char('@'))

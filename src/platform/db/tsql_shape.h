@@ -20,7 +20,8 @@ struct Shape
     };
     QString key;                // the text with each literal replaced by a mark of its kind
     std::vector<Literal> literals;
-    bool usable = true;         // false when the text is one the tokenizer refuses, or holds control characters
+    bool usable = true;         // false when the text is one the tokenizer refuses, holds control characters
+                                // or a text literal of more than kNationalTextLimit characters
 };
 
 // Finds the literals of a text as the tokenizer does, without making tokens.

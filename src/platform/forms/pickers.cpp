@@ -24,6 +24,17 @@ OptionButton::OptionButton(QWidget *parent) : Control<QRadioButton>(parent)
     });
 }
 
+bool OptionButton::hitButton(const QPoint &pos) const
+{
+    // The whole face, not only the small circle and its text.
+    return rect().contains(pos);
+}
+
+void OptionButton::nextCheckState()
+{
+    setChecked(true);
+}
+
 void OptionButton::applyColors()
 {
     setPaletteColor(this, QPalette::Window, BackColor());

@@ -26,7 +26,9 @@ protected:
 };
 
 // An option button: one of a group of choices on the same parent, of which setting one clears
-// the others. `Click` fires when a touch sets it.
+// the others. A touch anywhere on its face sets it, as a touch button takes one; touching a set
+// option leaves it set, also one alone in its group (only the program clears it). `Click` fires
+// when a touch sets it.
 class OptionButton : public Control<QRadioButton>
 {
     Q_OBJECT
@@ -43,6 +45,8 @@ Q_SIGNALS:
 
 protected:
     void applyColors() override;
+    bool hitButton(const QPoint &pos) const override;
+    void nextCheckState() override;
 };
 
 } // namespace forms

@@ -1601,6 +1601,22 @@ void fpSpread::setUserResize(int mode) { m_userResize = mode; applyHeaderSizes()
 
 void fpSpread::FillBlock(int col, int row, int nCols, int nRows, std::span<const QString> values, FillOrder order)
 {
+    if (values.size() < size_t(std::max(0, nCols)) * size_t(std::max(0, nRows)))
+        return;
+    beginFill(col, row, nCols, nRows);
+    m_sheet.fill(col, row, nCols, nRows, values, order);
+    cellsChanged();
+}
+
+void fpSpread::FillRows(int col, int row, int nCols, int nRows, const RowWriter &write)
+{
+    beginFill(col, row, nCols, nRows);
+    m_sheet.fillRows(col, row, nCols, nRows, write);
+    cellsChanged();
+}
+
+void fpSpread::beginFill(int col, int row, int nCols, int nRows)
+{
     if (col < 1 || row < 1 || nCols < 1 || nRows < 1)
         return;
     closeEditor(false);
@@ -1609,8 +1625,6 @@ void fpSpread::FillBlock(int col, int row, int nCols, int nRows, std::span<const
         m_sheet.setMaxRows(needed);
         m_model->setRows(needed);
     }
-    m_sheet.fill(col, row, nCols, nRows, values, order);
-    cellsChanged();
 }
 
 QRect fpSpread::cellRect(int col, int row) const

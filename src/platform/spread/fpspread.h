@@ -241,6 +241,8 @@ public:
     // nCols * nRows texts in the given order; a null text is an empty cell.
     void FillBlock(int col, int row, int nCols, int nRows, std::span<const QString> values,
                    FillOrder order = FillOrder::RowMajor);
+    // The same with the kept values written row by row by `write` (see Sheet::fillRows).
+    void FillRows(int col, int row, int nCols, int nRows, const RowWriter &write);
 
     // ---- for tests and the wrapper ----
     QTableView *view() const;
@@ -281,6 +283,7 @@ private:
     friend class HeaderCorner;
 
     void followSizer();
+    void beginFill(int col, int row, int nCols, int nRows);    // the rows a fill needs, no editor open
     template <typename Fn> void forTargets(Fn fn);    // the cursor's cell, row, column or block
     void setAttrAtCursor(Attr id, const QVariant &v);
     QVariant attrAtCursor(Attr id) const;

@@ -458,9 +458,49 @@ const Span *Sheet::spanAt(int col, int row) const
     return nullptr;
 }
 
+// ---- bulk fill -----------------------------------------------------------------------------
+
+void RowBuilder::append(QStringView v)
+{
+    QChar *at = room(v.size());
+    std::copy(v.begin(), v.end(), at);
+    commit(at + v.size());
+}
+
+QChar *RowBuilder::room(qsizetype units)
+{
+    if (size_t(m_size + units) > m_buf.size())
+        m_buf.resize(std::max(m_buf.size() * 2, size_t(m_size + units)));
+    return reinterpret_cast<QChar *>(m_buf.data()) + m_size;
+}
+
+QStringView RowBuilder::cell(size_t j) const
+{
+    const quint32 start = j == 0 ? 0 : m_ends[j - 1];
+    return QStringView(m_buf.data() + start, qsizetype(m_ends[j] - start));
+}
+
 void Sheet::fill(int col, int row, int nCols, int nRows, std::span<const QString> values, FillOrder order)
 {
-    if (col < 1 || row < 1 || nCols < 1 || nRows < 1 || values.size() < size_t(nCols) * size_t(nRows))
+    if (nCols < 1 || nRows < 1 || values.size() < size_t(nCols) * size_t(nRows))
+        return;
+    const size_t rowsN = size_t(nRows), colsN = size_t(nCols);
+    fillRows(col, row, nCols, nRows, [&](int r, std::span<const TypeLimits> types, RowBuilder &out) {
+        const size_t i = size_t(r - row);
+        for (size_t j = 0; j < types.size(); ++j) {
+            const QString &in = order == FillOrder::RowMajor ? values[i * colsN + j] : values[j * rowsN + i];
+            if (types[j].cellType == CellTypeEdit)
+                out.append(in);
+            else
+                out.append(valueFor(types[j], in));
+            out.endCell();
+        }
+    });
+}
+
+void Sheet::fillRows(int col, int row, int nCols, int nRows, const RowWriter &write)
+{
+    if (col < 1 || row < 1 || nCols < 1 || nRows < 1)
         return;
     if (row + nRows - 1 > maxRows())
         setMaxRows(row + nRows - 1);
@@ -468,7 +508,7 @@ void Sheet::fill(int col, int row, int nCols, int nRows, std::span<const QString
     if (lastCol < col)
         return;
     // The column's own type is worked out once; a row with settings of its own resolves per cell.
-    std::vector<TypeLimits> types;
+    std::vector<TypeLimits> columnTypes;
     for (int c = col; c <= lastCol; ++c) {
         const AttrSet &ca = m_cols[size_t(c)].attrs;
         auto pick = [&](Attr id) {
@@ -479,36 +519,30 @@ void Sheet::fill(int col, int row, int nCols, int nRows, std::span<const QString
                 return *v1;
             return v2 ? *v2 : defaultAttr(id);
         };
-        types.push_back({pick(Attr::CellType).toInt(), pick(Attr::DecPlaces).toInt()});
+        columnTypes.push_back({pick(Attr::CellType).toInt(), pick(Attr::DecPlaces).toInt()});
     }
-    const size_t rowsN = size_t(nRows), colsN = size_t(nCols);
-    for (int i = 0; i < nRows; ++i) {
-        RowData &rd = m_rows[size_t(row - 1 + i)];
-        const bool plain = rd.attrs.empty() && rd.cells.empty();
-        auto input = [&](int j) -> const QString & {
-            return order == FillOrder::RowMajor ? values[size_t(i) * colsN + size_t(j)]
-                                                : values[size_t(j) * rowsN + size_t(i)];
-        };
-        auto kept = [&](int c) {
-            const TypeLimits t = plain ? types[size_t(c - col)]
-                                       : TypeLimits{cellType(c, row + i), decPlaces(c, row + i)};
-            const QString &in = input(c - col);
-            return t.cellType == CellTypeEdit ? in : valueFor(t, in);
-        };
+    std::vector<TypeLimits> ownTypes;
+    RowBuilder out;
+    for (int r = row; r < row + nRows; ++r) {
+        RowData &rd = m_rows[size_t(r - 1)];
+        std::span<const TypeLimits> types = columnTypes;
+        if (!rd.attrs.empty() || !rd.cells.empty()) {
+            ownTypes.clear();
+            for (int c = col; c <= lastCol; ++c)
+                ownTypes.push_back({cellType(c, r), decPlaces(c, r)});
+            types = ownTypes;
+        }
+        out.clear();
+        write(r, types, out);
+        Q_ASSERT(out.m_ends.size() == types.size());
         if (rd.text.isEmpty() && rd.ends.empty()) {
-            // A fresh row: its buffer is built in one pass.
-            rd.ends.assign(size_t(lastCol + 1), 0u);
-            qsizetype total = 0;
-            for (int c = col; c <= lastCol; ++c)
-                total += input(c - col).size();
-            rd.text.reserve(total);
-            for (int c = col; c <= lastCol; ++c) {
-                rd.text += kept(c);
-                rd.ends[size_t(c)] = quint32(rd.text.size());
-            }
+            // A fresh row takes the written values as they stand: one buffer, made once.
+            rd.ends.assign(size_t(col), 0u);
+            rd.ends.insert(rd.ends.end(), out.m_ends.begin(), out.m_ends.end());
+            rd.text = QString(reinterpret_cast<const QChar *>(out.m_buf.data()), out.m_size);
         } else {
-            for (int c = col; c <= lastCol; ++c)
-                rd.setValueAt(c, kept(c));
+            for (size_t j = 0; j < types.size(); ++j)
+                rd.setValueAt(col + int(j), out.cell(j));
         }
     }
 }

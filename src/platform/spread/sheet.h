@@ -59,6 +59,36 @@ struct Span {
 // Fill order of a bulk fill's value list.
 enum class FillOrder { RowMajor, ColumnMajor };
 
+// The kept values of one row as a bulk fill writes them, cell after cell: a value is appended
+// (or written into room() and committed), then endCell() closes the cell.
+class RowBuilder
+{
+public:
+    void append(QStringView v);
+    // Room for up to `units` more UTF-16 units after what is written; commit(end) keeps what was
+    // written there up to end.
+    QChar *room(qsizetype units);
+    void commit(const QChar *end) { m_size = end - reinterpret_cast<const QChar *>(m_buf.data()); }
+    void endCell() { m_ends.push_back(quint32(m_size)); }
+
+private:
+    friend class Sheet;
+    void clear()
+    {
+        m_size = 0;
+        m_ends.clear();
+    }
+    QStringView cell(size_t j) const;
+
+    std::vector<char16_t> m_buf;
+    qsizetype m_size = 0;
+    std::vector<quint32> m_ends;    // end of each cell's value in m_buf
+};
+
+// Writes the kept values of one row of a bulk fill: `row` is the grid row, `types` the type of
+// each column of the fill in that row; one value per type, in order.
+using RowWriter = std::function<void(int row, std::span<const TypeLimits> types, RowBuilder &out)>;
+
 class Sheet
 {
 public:
@@ -114,6 +144,9 @@ public:
     // Bulk fill: nCols x nRows values from (col, row), each turned by its cell's type, the row
     // count raised to hold them. Values beyond the last column are skipped.
     void fill(int col, int row, int nCols, int nRows, std::span<const QString> values, FillOrder order);
+    // The same fill with the kept values written by `write`, row by row, for a source that makes
+    // them faster than through a text per cell (what `write` keeps must be what valueFor keeps).
+    void fillRows(int col, int row, int nCols, int nRows, const RowWriter &write);
 
     quint32 nextStamp() { return ++m_stamp; }
 

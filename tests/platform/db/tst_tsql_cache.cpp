@@ -53,7 +53,11 @@ const Family kFamilies[] = {
             "SELECT '한글' AS x, name FROM item WHERE code = '/*'", "SELECT '--' AS x, name FROM item WHERE code = ' '"}},
     {true, {"SELECT N'한글' AS x WHERE N'B2' = N'b2'", "SELECT N'' AS x WHERE N'''' = N'x'"}},
     {true, {"SELECT 1 + -2, -5 * qty FROM item", "SELECT 100 + -2, -0 * qty FROM item", "SELECT 1 + -2, -5 * qty FROM item",
-            "SELECT 9223372036854775807 + -9223372036854775808, -9 * qty FROM item"}},
+            "SELECT 2147483647 + -2147483647, -9 * qty FROM item"}},
+    // Whole numbers past the int type are decimals: a shape of their own.
+    {true, {"SELECT 9223372036854775807 + -9223372036854775808, -9 * qty FROM item",
+            "SELECT 2147483648 + -3000000000, -9 * qty FROM item"}},
+    {false, {"SELECT 2147483647 + 1", "SELECT 2147483648 + 1"}},
     {true, {"SELECT 1.5 + qty, 1e3 FROM item", "SELECT .25 + qty, 2E-3 FROM item", "SELECT 1.0 + qty, 1e+2 FROM item"}},
     {true, {"SELECT DATEDIFF(day, '2024-03-01', sdate), DATEADD(mi, -30, '2024-03-05 08:00') FROM item",
             "SELECT DATEDIFF(day, '2023-12-31', sdate), DATEADD(mi, -90, '2024-02-29 23:59') FROM item"}},

@@ -1,5 +1,6 @@
 // Colours, the touch button, labels, shapes, timers and the Korean faces.
 #include "platform/forms/forms.h"
+#include "platform/forms/pickers.h"
 #include "platform/forms/testkit.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <QImage>
 #include <QRawFont>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 
 using namespace forms;
@@ -135,6 +137,47 @@ TEST(Label, ChangeFiresWhenTheCaptionChangesAndClickOnTouch)
     EXPECT_EQ(l->grab().toImage().pixelColor(l->width() - 2, l->height() - 2), QColor(255, 255, 0));
     l->setTransparent(true);
     EXPECT_FALSE(l->autoFillBackground());
+}
+
+// An option takes a touch anywhere on its face, as a touch button does, not only on its circle
+// and its text; a touch on a set option leaves it set, also on one alone in its group.
+TEST(OptionButton, ATouchAnywhereOnItsFaceSetsIt)
+{
+    QWidget window;
+    window.resize(700, 200);
+    auto *pass = place<OptionButton>(&window, QStringLiteral("optPass"), 240, 180, 4350, 840);
+    auto *fail = place<OptionButton>(&window, QStringLiteral("optNotpass"), 4800, 180, 4350, 840);
+    auto *alone = new QWidget(&window);
+    auto *check = place<OptionButton>(alone, QStringLiteral("optCheck"), 0, 0, 4350, 840);
+    alone->setGeometry(0, 100, 300, 60);
+    check->setAutoExclusive(false);
+    for (OptionButton *o : {pass, fail, check}) {
+        o->setCaption(QStringLiteral(" 합  격"));
+        o->setFont(designFont(QStringLiteral("맑은 고딕"), 18, true));
+    }
+    pass->setValue(true);
+    QSignalSpy click(fail, &OptionButton::Click);
+    window.show();
+
+    // Far right of the face, well past its text.
+    const QPoint farRight(fail->width() - 6, fail->height() / 2);
+    const int circleAndText = fail->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, fail)
+                              + fail->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, fail)
+                              + fail->fontMetrics().horizontalAdvance(fail->Caption()) + 8;
+    ASSERT_GT(farRight.x(), circleAndText);
+    QTest::mouseClick(fail, Qt::LeftButton, {}, farRight);
+    EXPECT_TRUE(fail->Value());
+    EXPECT_FALSE(pass->Value()) << "the other option of the group is cleared";
+    EXPECT_EQ(click.count(), 1);
+    QTest::mouseClick(pass, Qt::LeftButton, {}, QPoint(pass->width() / 2, pass->height() - 3));
+    EXPECT_TRUE(pass->Value());
+
+    for (int touch = 0; touch < 2; ++touch) {
+        QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(check->width() - 6, check->height() / 2));
+        EXPECT_TRUE(check->Value()) << "touch " << touch;
+    }
+    check->setValue(false);
+    EXPECT_FALSE(check->Value()) << "the program clears it";
 }
 
 TEST(Shape, FillColourPaints)

@@ -587,6 +587,15 @@ TEST_F(Grid, BulkFillTurnsValuesByColumnTypeInEitherOrder)
     const QString tooWide[] = {"1", "2", "3", "4", "5", "6", "7"};
     s.FillBlock(1, 1, 7, 1, tooWide, spread::FillOrder::RowMajor);
     EXPECT_EQ(s.GetText(5, 1), u"5");    // fields beyond the last column are skipped
+    // A cell with a type of its own turns its value by that type.
+    s.setMaxRows(4);
+    s.setCol(2);
+    s.setRow(4);
+    s.setCellType(spread::CellTypeEdit);
+    const QString own[] = {"1234", "1234"};
+    s.FillBlock(2, 4, 1, 2, own, spread::FillOrder::ColumnMajor);
+    EXPECT_EQ(s.GetText(2, 4), u"1234");
+    EXPECT_EQ(s.GetText(2, 5), u"1,234");
 }
 
 } // namespace
