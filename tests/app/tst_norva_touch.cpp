@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -912,5 +913,159 @@ TEST_F(NorvaTouch, TheJudgementOptionsTakeATouchAnywhereOnTheirFace)
         EXPECT_TRUE(r.has(QStringLiteral("MSG frm_MSG_001: 저장이 완료되었습니다. -> Command14"))) << r.lines.join(u'\n').toStdString();
         EXPECT_EQ(query(result).value(1), QLatin1String(option) == QLatin1String("optPass") ? QStringLiteral("1") : QStringLiteral("0"))
             << option;
+    }
+}
+
+// Every screen of the client at the two displays of the plant's terminals, shot through the
+// scripted terminal into the build's "screens/display-<w>x<h>" folders for a person to look at:
+// the full screens on a record of the demo plant, their dialogs and keypads as they open, the
+// inspection screen, the history screens, the status board and the picture screens. The start
+// screen is left out: it begins the start-up, which ends the program without its web server.
+TEST_F(NorvaTouch, EveryScreenIsShotAtBothDisplays)
+{
+    const QString road = QStringLiteral(R"(open FrmLogIn
+shot @/FrmLogIn.png
+open frm_S_jakupjisi_list
+touch frm_S_jakupjisi_list.btnEquipment(0)
+touch frm_S_jakupjisi_list.btnEquipment2(0)
+shot @/frm_S_jakupjisi_list.png
+touch frm_S_jakupjisi_list.btnJakup
+grid frm_S_Jakup.ss
+shot @/frm_S_Jakup.png
+touch frm_S_Jakup.Command14
+touch frm_S_jakupjisi_list.ss 2 3
+touch frm_S_jakupjisi_list.btnDayReport
+shot @/frm_S_dayReport.png
+touch frm_S_dayReport.lblBad_Cnt
+grid frm_S_badqty.ss
+shot @/frm_S_badqty.png
+touch frm_S_badqty.Command14
+touch frm_S_dayReport.btnBigadong
+grid frm_S_bigadong2.ss
+shot @/frm_S_bigadong2.png
+touch frm_S_bigadong2.Command14
+touch frm_S_dayReport.lblEmployee_name
+grid frm_S_employee.ss
+shot @/frm_S_employee.png
+touch frm_S_employee.Command14
+touch frm_S_dayReport.lblStTime
+show frm_S_starttime.Command14
+shot @/frm_S_starttime.png
+touch frm_S_starttime.Command14
+touch frm_S_dayReport.btnProcess_test
+shot @/frm_S_jajutest.png
+touch frm_S_jajutest.lbl_employee
+grid frm_S_jaju_employee.ss
+shot @/frm_S_jaju_employee.png
+touch frm_S_jaju_employee.Command14
+touch frm_S_jajutest.btnExit
+touch frm_S_dayReport.lblOk_Cnt
+show frmKey2.Text2
+shot @/frmKey2.png
+touch frmKey2.Command14
+touch frm_S_dayReport.btnProcess_test
+touch frm_S_jajutest.ss 1 11
+show frmKey2_jaju.Text2
+shot @/frmKey2_jaju.png
+touch frmKey2_jaju.Command14
+touch frm_S_jajutest.btnExit
+touch frm_S_dayReport.btnCancel
+show frm_MSG_004.Lb_msg
+shot @/frm_MSG_004.png
+touch frm_MSG_004.Command1
+touch frm_S_dayReport.btnExit
+show frm_MSG_002.Lb_msg
+shot @/frm_MSG_002.png
+touch frm_MSG_002.Command1
+invoke frm_S_dayReport.btnBigadongList
+shot @/frm_S_Report_bigadong.png
+touch frm_S_Report_bigadong.btnBadList
+shot @/frm_S_Report_badqty.png
+touch frm_S_Report_badqty.btnJakupList
+shot @/frm_S_Report_Sangsan.png
+touch frm_S_Report_Sangsan.btnDayReport
+touch frm_S_dayReport.btnJakupJisi
+touch frm_S_jakupjisi_list.btnStart
+show frm_MSG_001.Lb_msg
+shot @/frm_MSG_001.png
+touch frm_MSG_001.Command14
+open frm_MSG_003
+show frm_MSG_003.Lb_msg
+shot @/frm_MSG_003.png
+touch frm_MSG_003.Command1
+open frm_S_ImgSHow_One
+touch frm_S_ImgSHow_One.btnFind
+shot @/frm_S_ImgSHow_One.png
+open frm_S_Login
+shot @/frm_S_Login.png
+open FrmLogIn
+touch FrmLogIn.txt_member_code
+show frmKey2_EnglishandNum.Text2
+shot @/frmKey2_EnglishandNum.png
+touch frmKey2_EnglishandNum.Command14
+open frm_S_jakupjisi_list
+touch frm_S_jakupjisi_list.btnEquipment(0)
+touch frm_S_jakupjisi_list.btnEquipment2(0)
+touch frm_S_jakupjisi_list.ss 2 3
+touch frm_S_jakupjisi_list.btnDayReport
+touch frm_S_dayReport.lblEdTime
+show frm_S_endtime.Command14
+shot @/frm_S_endtime.png
+touch frm_S_endtime.Command14
+touch frm_S_dayReport.ss 1 1
+open frm_S_lot_select
+grid frm_S_lot_select.ss
+shot @/frm_S_lot_select.png
+touch frm_S_lot_select.Command14
+open frm_S_test
+shot @/frm_S_test.png
+open frm_MSG_End
+show frm_MSG_End.Lb_msg
+shot @/frm_MSG_End.png
+touch frm_MSG_End.Command14
+open frm_MSG_Start
+show frm_MSG_Start.Lb_msg
+shot @/frm_MSG_Start.png
+touch frm_MSG_Start.Command14
+open frm_S_operation_sheet
+shot @/frm_S_operation_sheet.png
+open frmImgShow
+shot @/frmImgShow.png
+open frm_S_ImgSHow_Two
+wait 500
+shot @/frm_S_ImgSHow_Two.png
+open frmKey2_English
+show frmKey2_English.Text2
+shot @/frmKey2_English.png
+touch frmKey2_English.Command14
+open DataReport1
+shot @/DataReport1.png
+)");
+    for (const QSize display : {QSize(1280, 1024), QSize(1920, 1080)}) {
+        const QString name = QStringLiteral("%1x%2").arg(display.width()).arg(display.height());
+        SCOPED_TRACE(name.toStdString());
+        const QString config = dir.filePath(name + QStringLiteral(".json"));
+        QFile f(config);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral(R"({"screens":[{"name":"panel","x":0,"y":0,"width":%1,"height":%2,"logicalDpi":96}]})")
+                    .arg(display.width()).arg(display.height()).toUtf8());
+        f.close();
+        platform = QStringLiteral("offscreen:configfile=") + config;
+        const QString shots = QDir(QStringLiteral(NORVA_BIN_DIR)).absoluteFilePath(QStringLiteral("../screens/display-") + name);
+        ASSERT_TRUE(QDir().mkpath(shots));
+        const Outcome r = run(QString(road).replace(QLatin1Char('@'), shots));
+        ASSERT_EQ(r.status, 0) << r.lines.join(u'\n').toStdString() << r.err.toStdString();
+        QStringList files;
+        for (const QString &l : r.lines) {
+            if (l.startsWith(QStringLiteral("MSG ")))
+                ADD_FAILURE() << "a box on the way: " << l.toStdString();
+            if (l.startsWith(QStringLiteral("SHOT ")))
+                files << l.mid(5);
+        }
+        EXPECT_EQ(files.size(), int(road.count(QStringLiteral("\nshot ")) + road.startsWith(QStringLiteral("shot "))));
+        for (const QString &file : files) {
+            const QImage shot(file);
+            EXPECT_EQ(shot.size(), display) << file.toStdString();
+        }
     }
 }
