@@ -168,13 +168,15 @@ bool run(int rows, int rounds)
     QScrollBar *bar = s.view()->verticalScrollBar();
     const int step = s.pixelsForHeight(35) * 3;
     int frame = 0;
-    std::vector<double> frames;    // clock time of every scroll frame
+    std::vector<double> frames, frameCpu;    // clock and CPU time of every scroll frame
     std::vector<bench::Side> scroll;
     scroll.push_back({"scroll 3 rows + paint (one frame)", [&] {
                           QElapsedTimer t;
                           t.start();
+                          const double cpu = bench::threadCpuMs();
                           bar->setValue(bar->maximum() / 2 + (frame++ % 200) * step);
                           paintNow(s);
+                          frameCpu.push_back(bench::threadCpuMs() - cpu);
                           frames.push_back(t.nsecsElapsed() / 1e6);
                       },
                       20, {}, {}});
@@ -198,8 +200,10 @@ bool run(int rows, int rounds)
     for (const bench::Side &side : scroll)
         bench::printSide(side);
     std::printf("  fill ratio SetbindRS / Recordset, median %6.2f   (goal <= 2)\n", bench::medianRatio(sides[1], sides[0]));
-    std::printf("  scroll frames, clock: median %.2f ms, slowest of %zu %.2f ms   (goal < 16)\n", bench::median(frames),
-                frames.size(), *std::max_element(frames.begin(), frames.end()));
+    std::printf("  scroll frames (%zu), clock: median %.2f ms, slowest %.2f ms; cpu: median %.2f ms, slowest %.2f ms"
+                "   (goal < 16)\n",
+                frames.size(), bench::median(frames), *std::max_element(frames.begin(), frames.end()),
+                bench::median(frameCpu), *std::max_element(frameCpu.begin(), frameCpu.end()));
     return same;
 }
 

@@ -11,11 +11,15 @@
 
 #include "platform/forms/design.h"
 #include "platform/forms/msgbox.h"
+#include "platform/forms/wait.h"
+#include "platform/http/inet.h"
 #include "platform/system/process.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace {
 
@@ -117,14 +121,24 @@ void FrmSplash::lsVersionCheck()
         local = *field;
     }
 
-    // The placeholder picture: failures reach only the downloader's events.
+    // The placeholder picture: failures reach only the downloader's events, except a transfer
+    // that passes its deadline (a server that answers a byte now and then), which ends start-up
+    // as a failed version fetch does rather than hold it.
+    v.DN->I1().setDeadlineMs(inst.webDeadlineMs);
     v.DN->setUrl(Installation::webAddress(inst, QStringLiteral("/RQM/no_photo.gif")));
     v.DN->GetFileInformation();
     if (v.DN->FileSize() > 0)
         v.DN->setSaveLocation(platform::programPath(QStringLiteral("img/no_photo.gif")));
     v.DN->DownLoad();
+    if (v.DN->I1().TimedOut()) {
+        failAndEnd();
+        return;
+    }
     QCoreApplication::processEvents();
 
+    // The version fetch blocks: the screens are only repainted while it waits.
+    Inet::setWaitPump(&forms::repaintWhileWaiting);
+    v.Inet1->setTimeoutMs(std::min(v.Inet1->TimeoutMs(), inst.webDeadlineMs));
     const std::optional<QByteArray> server = v.Inet1->OpenURL(Installation::webAddress(inst, QStringLiteral("/NORVA/Report_NORVA_version.txt")));
     // Only a success answer carries the version: an error page ("503 Service Unavailable") is
     // no answer at all, never a version that starts the updater.

@@ -1,9 +1,8 @@
 #pragma once
 
 // The file downloader control: fetches one file over HTTP and writes it to a local file in
-// pieces, reporting progress and every outcome through its signals. Its HTTP client `Inet`
-// speaks HTTP/1.1 over a plain TCP socket, so the status line, the headers and the body's
-// framing (length, chunked, up to the close) are exactly what the server sent.
+// pieces, reporting progress and every outcome through its signals. Its HTTP client is `Inet`,
+// which runs on Qt Network.
 
 #include "platform/http/inet.h"
 

@@ -42,6 +42,10 @@ Values read()
     const QString pictures = readKey(QStringLiteral("PictureFolder"), QStringLiteral("img"));
     v.pictureFolder = QDir::isAbsolutePath(pictures) ? pictures : platform::programPath(pictures);
     v.labelPort = readKey(QStringLiteral("LabelPort"), QStringLiteral("/dev/ttyUSB0"));
+    bool ok = false;
+    const int deadline = readKey(QStringLiteral("WebDeadline"), QString()).toInt(&ok);
+    if (ok && deadline > 0 && deadline <= 3600)
+        v.webDeadlineMs = deadline * 1000;
     return v;
 }
 
@@ -59,6 +63,14 @@ QString ftpServerDefault(const Values &v)
 
 QString webAddress(const Values &v, const QString &path)
 {
+    // A web server named with its scheme ("https://host:port") is reached that way.
+    for (const QLatin1String scheme : {QLatin1String("http://"), QLatin1String("https://")})
+        if (v.webServer.startsWith(scheme, Qt::CaseInsensitive)) {
+            QString base = v.webServer;
+            while (base.endsWith(QLatin1Char('/')))
+                base.chop(1);
+            return base + path;
+        }
     return QStringLiteral("http://") + v.webServer + path;
 }
 

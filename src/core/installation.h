@@ -14,7 +14,7 @@ enum class EntryScreen { StatusBoard, Login, SiteChoice, Picture };
 
 struct Values
 {
-    QString webServer;          // host[:port] of the plant's web server
+    QString webServer;          // host[:port] of the plant's web server, or "https://host[:port]"
     QString databaseServer;     // host of the database server, or "file:<folder>" (embedded)
     QString ftpServer;          // host of the file-transfer server
     QString ftpUser;            // file-transfer account
@@ -23,6 +23,7 @@ struct Values
     EntryScreen entry = EntryScreen::StatusBoard;
     QString pictureFolder;      // this PC's own folder of part pictures ("<part number>.jpg")
     QString labelPort;          // serial port of the box-label printer
+    int webDeadlineMs = 30000;  // overall deadline of each transfer of start-up from the web server
 };
 
 QString path();                 // the file beside the program
@@ -32,6 +33,7 @@ Values read();                  // the file's values, demo values for what it la
 // stands), the file-transfer server with port 13579.
 QString imipDefault(const Values &v);
 QString ftpServerDefault(const Values &v);
-QString webAddress(const Values &v, const QString &path);   // "http://host[:port]" + path
+// "http://host[:port]" + path; a web server given with its scheme ("https://host") keeps it.
+QString webAddress(const Values &v, const QString &path);
 
 } // namespace Installation

@@ -233,6 +233,20 @@ void clsSpread::SetColType(int argCol, const QString &argHeadName, const QString
     s.setLock(argLock);
 }
 
+void clsSpread::SetColumn(int argCol, const Column &c)
+{
+    SetColType(argCol, c.header.isEmpty() ? c.id : c.header, c.id, c.width, c.cellTag, c.cellType, c.maxLength,
+               c.decPlaces, c.showSep, c.halign, c.valign, c.hidden, c.locked, c.popup, c.multiLine, ColorWhite,
+               c.headerRow);
+}
+
+void clsSpread::SetColumns(std::span<const Column> argColumns)
+{
+    int col = 0;
+    for (const Column &c : argColumns)
+        SetColumn(++col, c);
+}
+
 void clsSpread::SetCellType(int Col, int Row, int argCellType)
 {
     DrawingOff off(grid());

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <optional>
+#include <span>
 
 namespace forms {
 class Screen;
@@ -29,6 +30,31 @@ class clsSpread : public QObject
     Q_OBJECT
 
 public:
+    // Horizontal alignment of a column's cells.
+    enum HAlign : int { AlignLeft = 0, AlignRight = 1, AlignCentre = 2 };
+
+    // One column as a screen declares it, written with designated initializers; what a column
+    // leaves out is the common column: a locked edit cell of at most 60 characters, left and
+    // vertically centred, shown, its header text in the first header row.
+    struct Column
+    {
+        QString id;
+        QString header = {};         // the header text; empty: the id
+        int width = 0;
+        int cellType = spread::CellTypeEdit;
+        int halign = AlignLeft;
+        bool hidden = false;
+        bool locked = true;
+        bool popup = false;          // the popup colour: a touch opens a choice
+        int maxLength = 60;          // edit cells: characters; number cells: the count of nines
+        int decPlaces = 0;           // number cells
+        bool showSep = false;        // number cells: thousands separators
+        bool multiLine = false;      // edit cells
+        int valign = 2;
+        QString cellTag = {};
+        QString headerRow = QStringLiteral("-1000");   // "-1000" the first header row, "-999" the second
+    };
+
     // The wrapper's fixed colours.
     static constexpr quint32 ColorEditable = 12648447;   // 0xC0FFFF light yellow: unlocked cell
     static constexpr quint32 ColorPopup = 11534037;      // 0xAFFED5 light green: popup cell
@@ -63,6 +89,10 @@ public:
                     const QString &argCellTag, int argCellType, int argMaxLength, int argDecPlaces, bool argShowSep,
                     int argHalign, int argValign, bool argColHidden, bool argLock, bool argPopup, bool argMultiLine,
                     quint32 argColor, const QString &argSpreadHeader);
+    // Defines column argCol from its declaration, as SetColType does.
+    void SetColumn(int argCol, const Column &argColumn);
+    // Defines columns 1, 2, ... from the declarations in their order.
+    void SetColumns(std::span<const Column> argColumns);
     void SetCellType(int Col, int Row, int argCellType);
     void SetCboAddList(int Col, int Row, const QString &argList, int argWidth);   // items tab-separated
     void SetCboClsList(int Col, int Row);

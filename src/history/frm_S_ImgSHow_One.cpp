@@ -38,39 +38,30 @@ forms::Label *clockLabel(QWidget *parent, const QString &name, int left)
     return l;
 }
 
-// One column of the board: every column vertically centred, edit cells up to 60 characters, all
-// locked but the remark.
-struct Column
-{
-    const char *id;
-    const char *header;
-    int width;
-    int cellType;
-    int halign;
-    bool hidden;
-};
+// The board's columns: every one vertically centred, all locked but the remark.
+constexpr int D = spread::CellTypeDate, N = spread::CellTypeNumber;
+using enum clsSpread::HAlign;
 
-constexpr int E = spread::CellTypeEdit, D = spread::CellTypeDate, N = spread::CellTypeNumber;
-constexpr int Left = 0, Centre = 2, Right = 1;
-
-const Column kColumns[] = {
-    {"완료유무", "완료\r\n유무", 11, E, Centre, true},
-    {"수주번호", "수주\r\n번호", 30, E, Centre, true},
-    {"No", "No", 15, E, Centre, true},
-    {"거래처코드", "거래처코드", 20, E, Left, true},
-    {"거래처", "거래처", 65, E, Centre, false},
-    {"접수일자", "접수일자", 12, D, Centre, true},
-    {"요청일자", "고객요청\r\n납품일자", 27, D, Centre, true},
-    {"품번", "품번", 26, E, Left, true},
-    {"품명", "품명", 42, E, Left, false},
-    {"기종", "기종", 30, E, Left, false},
-    {"규격", "규격", 12, E, Left, false},
-    {"요청수량", "고객요청\r\n납품수량", 16, N, Right, false},
-    {"납품수량", "납품\r\n수량", 16, N, Right, false},
-    {"납품일자", "납품\r\n일자", 25, D, Centre, false},
-    {"비고", "비고", 10, E, Centre, false},
-    {"등록일자", "등록일자", 10, E, Left, true},
-    {"등록자", "등록자", 10, E, Left, true},
+const clsSpread::Column kColumns[] = {
+    {.id = "완료유무", .header = "완료\r\n유무", .width = 11, .halign = AlignCentre, .hidden = true},
+    {.id = "수주번호", .header = "수주\r\n번호", .width = 30, .halign = AlignCentre, .hidden = true},
+    {.id = "No", .width = 15, .halign = AlignCentre, .hidden = true},
+    {.id = "거래처코드", .width = 20, .hidden = true},
+    {.id = "거래처", .width = 65, .halign = AlignCentre},
+    {.id = "접수일자", .width = 12, .cellType = D, .halign = AlignCentre, .hidden = true},
+    {.id = "요청일자", .header = "고객요청\r\n납품일자", .width = 27, .cellType = D, .halign = AlignCentre, .hidden = true},
+    {.id = "품번", .width = 26, .hidden = true},
+    {.id = "품명", .width = 42},
+    {.id = "기종", .width = 30},
+    {.id = "규격", .width = 12},
+    {.id = "요청수량", .header = "고객요청\r\n납품수량", .width = 16, .cellType = N, .halign = AlignRight, .maxLength = 0,
+     .showSep = true},
+    {.id = "납품수량", .header = "납품\r\n수량", .width = 16, .cellType = N, .halign = AlignRight, .maxLength = 0,
+     .showSep = true},
+    {.id = "납품일자", .header = "납품\r\n일자", .width = 25, .cellType = D, .halign = AlignCentre},
+    {.id = "비고", .width = 10, .halign = AlignCentre, .locked = false},
+    {.id = "등록일자", .width = 10, .hidden = true},
+    {.id = "등록자", .width = 10, .hidden = true},
 };
 constexpr int kColumnCount = int(std::size(kColumns));
 
@@ -115,13 +106,7 @@ void frm_S_ImgSHow_One::Form_Load()
 void frm_S_ImgSHow_One::lsSpreadInit()
 {
     m_ss.SetInit(0, kColumnCount, 60, 0, 25, false, true, false, QStringLiteral("1"), true);
-    for (int c = 1; c <= kColumnCount; ++c) {
-        const Column &col = kColumns[c - 1];
-        const bool remark = QLatin1String(col.id) == QLatin1String("비고");
-        m_ss.SetColType(c, QString::fromUtf8(col.header), QString::fromUtf8(col.id), col.width, QString(),
-                        col.cellType, col.cellType == E ? 60 : 0, 0, col.cellType == N, col.halign, 2, col.hidden,
-                        !remark, false, false, 16777215, QStringLiteral("-1000"));
-    }
+    m_ss.SetColumns(kColumns);
 }
 
 void frm_S_ImgSHow_One::btnFind_Click()

@@ -40,33 +40,40 @@ QDate frm_S_Report_Sangsan::processDate()
 
 void frm_S_Report_Sangsan::lsSpreadInit()
 {
-    constexpr int T = spread::CellTypeEdit, N = spread::CellTypeNumber, B = spread::CellTypeButton;
-    static const Column columns[] = {
-        {"작업지시번호", "작업지시번호", 15, T, 0, false, true},
-        {"생산실적순번", "생산실적순번", 14, T, 0, true, true},
-        {"공정코드", "공정코드", 6, T, 0, true, true},
-        {"공정명", "공정명", 10, T, 0, false, true},
-        {"설비명", "설비명", 23, T, 0, false, true},
-        {"product_code", "product_code", 15, T, 2, true, true},
-        {"품번", "품번", 33, T, 0, false, true},
-        {"Rev.No", "Rev.No", 8, T, 0, true, true},
-        {"품명", "품명", 30, T, 0, false, true},
-        {"계획수량", "계획수량", 10, N, 1, false, true},
-        {"생산수량", "생산수량", 10, N, 1, false, true},
-        {"양품수량", "양품수량", 10, N, 1, false, true},
-        {"불량수량", "불량수량", 10, N, 1, false, true},
-        {"소포장\n수량", "소포장수량", 8, N, 2, true, true},
-        {"소포장\n출력수", "소출력수", 8, N, 2, true, false},
-        {"바코드\n소포장", "바코드소포장", 8, B, 2, true, false},
-        {"대포장\n수량", "대포장수량", 8, N, 2, true, true},
-        {"대포장\n출력수", "대출력수", 8, N, 2, true, false},
-        {"바코드\n대포장", "바코드대포장", 8, B, 2, true, false},
-        {"사번", "사번", 8, T, 0, true, true},
-        {"성명", "성명", 15, T, 0, true, true},
-        {"차종명", "차종명", 15, T, 0, true, true},
-        {"종료날짜", "종료날짜", 15, T, 0, true, true},
+    using enum clsSpread::HAlign;
+    constexpr int N = spread::CellTypeNumber, B = spread::CellTypeButton;
+    static const clsSpread::Column columns[] = {
+        {.id = "작업지시번호", .width = 15},
+        {.id = "생산실적순번", .width = 14, .hidden = true},
+        {.id = "공정코드", .width = 6, .hidden = true},
+        {.id = "공정명", .width = 10},
+        {.id = "설비명", .width = 23},
+        {.id = "product_code", .width = 15, .halign = AlignCentre, .hidden = true},
+        {.id = "품번", .width = 33},
+        {.id = "Rev.No", .width = 8, .hidden = true},
+        {.id = "품명", .width = 30},
+        {.id = "계획수량", .width = 10, .cellType = N, .halign = AlignRight, .showSep = true},
+        {.id = "생산수량", .width = 10, .cellType = N, .halign = AlignRight, .showSep = true},
+        {.id = "양품수량", .width = 10, .cellType = N, .halign = AlignRight, .showSep = true},
+        {.id = "불량수량", .width = 10, .cellType = N, .halign = AlignRight, .showSep = true},
+        {.id = "소포장수량", .header = "소포장\n수량", .width = 8, .cellType = N, .halign = AlignCentre, .hidden = true,
+         .showSep = true},
+        {.id = "소출력수", .header = "소포장\n출력수", .width = 8, .cellType = N, .halign = AlignCentre, .hidden = true,
+         .locked = false, .showSep = true},
+        {.id = "바코드소포장", .header = "바코드\n소포장", .width = 8, .cellType = B, .halign = AlignCentre, .hidden = true,
+         .locked = false},
+        {.id = "대포장수량", .header = "대포장\n수량", .width = 8, .cellType = N, .halign = AlignCentre, .hidden = true,
+         .showSep = true},
+        {.id = "대출력수", .header = "대포장\n출력수", .width = 8, .cellType = N, .halign = AlignCentre, .hidden = true,
+         .locked = false, .showSep = true},
+        {.id = "바코드대포장", .header = "바코드\n대포장", .width = 8, .cellType = B, .halign = AlignCentre, .hidden = true,
+         .locked = false},
+        {.id = "사번", .width = 8, .hidden = true},
+        {.id = "성명", .width = 15, .hidden = true},
+        {.id = "차종명", .width = 15, .hidden = true},
+        {.id = "종료날짜", .width = 15, .hidden = true},
     };
-    layColumns(columns, int(std::size(columns)), 0);
+    layColumns(columns, 0);
     grid().SetCellText(QStringLiteral("바코드소포장"), -1, QStringLiteral("출력"));
     grid().SetCellText(QStringLiteral("바코드대포장"), -1, QStringLiteral("출력"));
 }

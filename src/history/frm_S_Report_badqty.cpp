@@ -6,24 +6,24 @@
 
 void frm_S_Report_badqty::lsSpreadInit()
 {
-    constexpr int T = spread::CellTypeEdit;
-    static const Column columns[] = {
-        {"작업지시번호", "작업지시번호", 15, T, 0, false, true},
-        {"생산실적순번", "생산실적순번", 14, T, 0, true, true},
-        {"공정코드", "공정코드", 6, T, 0, true, true},
-        {"공정명", "공정명", 10, T, 0, false, true},
-        {"품번", "품번", 32, T, 0, false, true},
-        {"Rev.No", "Rev.No", 8, T, 0, true, true},
-        {"품명", "품명", 25, T, 0, false, true},
-        {"불량코드", "불량코드", 13, T, 0, false, true},
-        {"불량명", "불량명", 30, T, 0, false, true},
-        {"불량 수량", "불량수량", 10, T, 1, false, true},
-        {"종료시간", "종료시간", 6, T, 0, true, true},
-        {"사번", "사번", 8, T, 0, true, true},
-        {"성명", "성명", 15, T, 0, true, true},
-        {"비고", "비고", 15, T, 0, false, true},
+    using enum clsSpread::HAlign;
+    static const clsSpread::Column columns[] = {
+        {.id = "작업지시번호", .width = 15},
+        {.id = "생산실적순번", .width = 14, .hidden = true},
+        {.id = "공정코드", .width = 6, .hidden = true},
+        {.id = "공정명", .width = 10},
+        {.id = "품번", .width = 32},
+        {.id = "Rev.No", .width = 8, .hidden = true},
+        {.id = "품명", .width = 25},
+        {.id = "불량코드", .width = 13},
+        {.id = "불량명", .width = 30},
+        {.id = "불량수량", .header = "불량 수량", .width = 10, .halign = AlignRight},
+        {.id = "종료시간", .width = 6, .hidden = true},
+        {.id = "사번", .width = 8, .hidden = true},
+        {.id = "성명", .width = 15, .hidden = true},
+        {.id = "비고", .width = 15},
     };
-    layColumns(columns, int(std::size(columns)), 2);
+    layColumns(columns, 2);
 }
 
 void frm_S_Report_badqty::lsQuery()

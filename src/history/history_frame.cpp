@@ -7,25 +7,20 @@
 #include "core/ModDB.h"
 #include "core/ModIP.h"
 #include "core/globals.h"
-#include "production/full_screen_controls.h"
 #include "platform/forms/design.h"
 #include "platform/system/clock.h"
-#include "platform/system/process.h"
-#include "production/frm_S_dayReport.h"
-#include "production/frm_S_jakupjisi_list.h"
 #include "production/neighbours.h"
-#include "touch/dialogs.h"
 
 using namespace forms;
+using production::FullScreenBandWidth;
+using production::placeBand;
 using production::placeButton;
-using production::placeClockLabel;
 
 namespace {
 
 const QString kCaption = QStringLiteral("작업지시목록");
 constexpr ColorValue kBannerBlue = 0xFC7947;
 constexpr ColorValue kBannerText = 0x80FFFF;
-constexpr int kBandWidth = 19076;
 constexpr int kProcessLefts[HistoryFrame::ProcessButtons] = {360, 3000, 5640, 8280, 10920, 13560, 16200};
 
 // What differs between the three screens' frames.
@@ -64,16 +59,6 @@ const FrameDesign &designOf(const QString &name)
     return kDesigns[0];
 }
 
-Frame *placeBand(QDialog *w, const char *name, int top, int height, ColorValue back)
-{
-    auto *f = place<Frame>(w, QString::fromLatin1(name), 2, top, kBandWidth, height);
-    f->setAutoFillBackground(true);
-    f->setBackColor(back);
-    return f;
-}
-
-
-
 } // namespace
 
 // ---- layout ----------------------------------------------------------------------------------
@@ -83,18 +68,11 @@ HistoryView::HistoryView(QDialog *w)
     const FrameDesign &d = designOf(w->objectName());
     w->setWindowFlag(Qt::Tool, true);   // not listed in the task bar
 
-    Frame1 = placeBand(w, "Frame1", 2, 763, color::SysHighlight);
-    btnJakupJisi = placeButton(Frame1, "btnJakupJisi", QStringLiteral("작업지시목록"), 120, 120, 2000, 615, 12);
-    btnDayReport = placeButton(Frame1, "btnDayReport", QStringLiteral("생산작업현황"), 2280, 120, 1995, 615, 12);
-    btnBadList = placeButton(Frame1, "btnBadList", QStringLiteral("불량내역"), 4440, 120, 1995, 615, 12);
-    btnBigadongList = placeButton(Frame1, "btnBigadongList", QStringLiteral("비가동내역"), 6600, 120, 1995, 615, 12);
-    btnJakupList = placeButton(Frame1, "btnJakupList", QStringLiteral("실적내역"), 8760, 120, 1995, 615, 12);
-    lblDate = placeClockLabel(Frame1, "lblDate", 13320, 2535);
-    lblTime = placeClockLabel(Frame1, "lblTime", 15840, 1935);
-    btnExit = placeButton(Frame1, "btnExit", QStringLiteral("종료"), 17880, 120, 855, 615, 12);
+    Frame1 = placeBand(w, "Frame1", 2, 2, 763, color::SysHighlight);
+    placeTopBar(Frame1, true);
     Timer1 = new Timer(w, QStringLiteral("Timer1"), 1000, true);
 
-    Frame2 = placeBand(w, "Frame2", 765, 1200, color::SysHighlight);
+    Frame2 = placeBand(w, "Frame2", 2, 765, 1200, color::SysHighlight);
     Shape1 = place<Shape>(Frame2, QStringLiteral("Shape1"), d.shape.x(), d.shape.y(), d.shape.width(),
                           d.shape.height());
     Shape1->setFillStyle(Shape::Solid);
@@ -107,13 +85,13 @@ HistoryView::HistoryView(QDialog *w)
     lblWC_name->setForeColor(kBannerText);
     setDesignFont(lblWC_name, QStringLiteral("맑은 고딕"), 26.25, true);
 
-    ss = place<spread::fpSpread>(w, QStringLiteral("ss"), 2, 1965, kBandWidth, 11235);
+    ss = place<spread::fpSpread>(w, QStringLiteral("ss"), 2, 1965, FullScreenBandWidth, 11235);
 
-    Frame3 = placeBand(w, "Frame3", 13200, 1140, color::SysHighlight);
+    Frame3 = placeBand(w, "Frame3", 2, 13200, 1140, color::SysHighlight);
     btnFind = placeButton(Frame3, "btnFind", QString::fromUtf8(d.findText), 360, 120, 4215, 855, 18);
     btnFind->setVisible(false);   // made visible at load
 
-    Frame4 = placeBand(w, "Frame4", 14340, 898, color::SysInfoBackground);
+    Frame4 = placeBand(w, "Frame4", 2, 14340, 898, color::SysInfoBackground);
     btnEquipment = new ButtonArray(w, QStringLiteral("btnEquipment"));
     for (int i = 0; i < HistoryFrame::ProcessButtons; ++i) {
         TouchButton *b = btnEquipment->place(Frame4, i, kProcessLefts[i], 120, 2535, 615);
@@ -147,26 +125,6 @@ HistoryFrame::HistoryFrame(history::Screen kind)
 {
 }
 
-void HistoryFrame::wire(HistoryView &v)
-{
-    auto on = [this](QAbstractButton *b, void (HistoryFrame::*handler)()) {
-        QObject::connect(b, &QAbstractButton::clicked, this, handler);
-    };
-    on(v.btnJakupJisi, &HistoryFrame::btnJakupJisi_Click);
-    on(v.btnDayReport, &HistoryFrame::btnDayReport_Click);
-    // The screen's own top-bar button has no handler.
-    if (m_kind != history::Screen::Defect)
-        on(v.btnBadList, &HistoryFrame::btnBadList_Click);
-    if (m_kind != history::Screen::Downtime)
-        on(v.btnBigadongList, &HistoryFrame::btnBigadongList_Click);
-    if (m_kind != history::Screen::Production)
-        on(v.btnJakupList, &HistoryFrame::btnJakupList_Click);
-    on(v.btnExit, &HistoryFrame::btnExit_Click);
-    on(v.btnFind, &HistoryFrame::btnFind_Click);
-    QObject::connect(v.btnEquipment, &ButtonArray::Click, this, &HistoryFrame::btnEquipment_Click);
-    QObject::connect(v.Timer1, &QTimer::timeout, this, &HistoryFrame::Timer1_Timer);
-}
-
 static TouchButton *ownButton(HistoryView &v, history::Screen kind)
 {
     switch (kind) {
@@ -178,6 +136,18 @@ static TouchButton *ownButton(HistoryView &v, history::Screen kind)
         return v.btnJakupList;
     }
     return v.btnBadList;
+}
+
+void HistoryFrame::wire(HistoryView &v)
+{
+    auto on = [this](QAbstractButton *b, void (HistoryFrame::*handler)()) {
+        QObject::connect(b, &QAbstractButton::clicked, this, handler);
+    };
+    // The screen's own top-bar button has no handler.
+    wireTopBar(v, this, ownButton(v, m_kind));
+    on(v.btnFind, &HistoryFrame::btnFind_Click);
+    QObject::connect(v.btnEquipment, &ButtonArray::Click, this, &HistoryFrame::btnEquipment_Click);
+    QObject::connect(v.Timer1, &QTimer::timeout, this, &HistoryFrame::Timer1_Timer);
 }
 
 void HistoryFrame::Form_Load()
@@ -204,16 +174,10 @@ QDate HistoryFrame::processDate()
     return platform::Clock::today();
 }
 
-void HistoryFrame::layColumns(const Column *columns, int count, int operationMode)
+void HistoryFrame::layColumns(std::span<const clsSpread::Column> columns, int operationMode)
 {
-    m_ss.SetInit(0, count, 35, operationMode, 13, true, true, false, QStringLiteral("1"), true);
-    for (int i = 0; i < count; ++i) {
-        const Column &c = columns[i];
-        const bool number = c.cellType == spread::CellTypeNumber;
-        m_ss.SetColType(i + 1, QString::fromUtf8(c.header), QString::fromUtf8(c.id), c.width, QString(), c.cellType,
-                        60, 0, number, c.halign, 2, c.hidden, c.locked, false, false, color::White,
-                        QStringLiteral("-1000"));
-    }
+    m_ss.SetInit(0, int(columns.size()), 35, operationMode, 13, true, true, false, QStringLiteral("1"), true);
+    m_ss.SetColumns(columns);
 }
 
 void HistoryFrame::fillGrid(const QString &sql)
@@ -278,19 +242,6 @@ void HistoryFrame::btnFind_Click()
 
 // ---- top bar and clock -----------------------------------------------------------------------
 
-void HistoryFrame::btnJakupJisi_Click()
-{
-    frm_S_jakupjisi_list &list = screen<frm_S_jakupjisi_list>();
-    list.show();
-    list.btnFind_Click();
-}
-
-void HistoryFrame::btnDayReport_Click()
-{
-    // Shown as its labels stand; after an end or a cancel it has unloaded and shows afresh.
-    screen<frm_S_dayReport>().show();
-}
-
 void HistoryFrame::btnBadList_Click()
 {
     if (m_kind != history::Screen::Defect)
@@ -309,20 +260,9 @@ void HistoryFrame::btnJakupList_Click()
         history::openProductionHistory();
 }
 
-void HistoryFrame::btnExit_Click()
-{
-    touch::frm_MSG_002 &dlg = screen<touch::frm_MSG_002>();
-    dlg.showModal();
-    if (dlg.AA == QStringLiteral("Exit"))
-        platform::endProgram(0);
-}
-
 void HistoryFrame::Timer1_Timer()
 {
-    const QDateTime now = platform::Clock::now();
-    HistoryView &v = view();
-    v.lblDate->setCaption(now.toString(QStringLiteral("yyyy-MM-dd")));
-    v.lblTime->setCaption(now.toString(QStringLiteral("HH:mm:ss")));
+    view().showClock(platform::Clock::now());
 }
 
 // ---- openers ---------------------------------------------------------------------------------

@@ -12,22 +12,15 @@
 #include "platform/forms/screen.h"
 #include "platform/forms/value_controls.h"
 #include "platform/spread/fpspread.h"
+#include "production/full_screen_controls.h"
 
-struct HistoryView
+struct HistoryView : production::FullScreenBar
 {
     // The window's name tells which of the three screens is built.
     explicit HistoryView(QDialog *w);
 
-    // top bar
+    // top bar (its buttons and clock in FullScreenBar)
     forms::Frame *Frame1;
-    forms::TouchButton *btnJakupJisi;
-    forms::TouchButton *btnDayReport;
-    forms::TouchButton *btnBadList;
-    forms::TouchButton *btnBigadongList;
-    forms::TouchButton *btnJakupList;
-    forms::Label *lblDate;
-    forms::Label *lblTime;
-    forms::TouchButton *btnExit;
     forms::Timer *Timer1;   // the clock
 
     // title band
@@ -51,7 +44,7 @@ struct HistoryView
     forms::TouchButton *btn_gongjung = nullptr;    // production: the process-move ticket
 };
 
-class HistoryFrame : public forms::Form<HistoryView>
+class HistoryFrame : public forms::Form<HistoryView>, public production::FullScreenTouches
 {
     Q_OBJECT
 public:
@@ -61,13 +54,11 @@ public:
     void btnFind_Click();
     void btnEquipment_Click(int Index);
 
-    // Top bar: the screen's own button does nothing.
-    void btnJakupJisi_Click();
-    void btnDayReport_Click();
-    void btnBadList_Click();
-    void btnBigadongList_Click();
-    void btnJakupList_Click();
-    void btnExit_Click();
+    // Top bar: the history buttons open the history screens directly; the screen's own button
+    // has no handler and does nothing.
+    void btnBadList_Click() override;
+    void btnBigadongList_Click() override;
+    void btnJakupList_Click() override;
     void Timer1_Timer();
 
     history::Screen kind() const { return m_kind; }
@@ -92,19 +83,8 @@ protected:
     // Fills the grid from a statement; failures are logged with the screen's name.
     void fillGrid(const QString &sql);
 
-    // One column of a history grid.
-    struct Column
-    {
-        const char *header;
-        const char *id;
-        int width;
-        int cellType;    // spread::CellTypeEdit, CellTypeNumber or CellTypeButton
-        int halign;      // 0 left, 1 right, 2 centre
-        bool hidden;
-        bool locked;
-    };
     // Lays the grid out: row height 35, font 13 bold, one header row, one column per entry.
-    void layColumns(const Column *columns, int count, int operationMode);
+    void layColumns(std::span<const clsSpread::Column> columns, int operationMode);
 
     QString lvProcessFilter;
 

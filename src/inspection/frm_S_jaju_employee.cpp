@@ -58,16 +58,12 @@ void frm_S_jaju_employee::Form_Load()
 void frm_S_jaju_employee::lsSpreadInit()
 {
     spr.SetInit(0, 3, 40, 0, 16, true, true, false, QStringLiteral("1"), true);
-    const struct
-    {
-        const char *id;
-        int width;
-        bool hidden;
-    } columns[] = {{"idx", 0, true}, {"사번", 18, false}, {"작업자명", 18, false}};
-    for (int i = 0; i < 3; ++i)
-        spr.SetColType(i + 1, QString::fromUtf8(columns[i].id), QString::fromUtf8(columns[i].id), columns[i].width,
-                       QString(), 1, 60, 0, false, 0, 2, columns[i].hidden, true, false, false, clsSpread::ColorWhite,
-                       QStringLiteral("-1000"));
+    static const clsSpread::Column columns[] = {
+        {.id = "idx", .hidden = true},
+        {.id = "사번", .width = 18},
+        {.id = "작업자명", .width = 18},
+    };
+    spr.SetColumns(columns);
 }
 
 void frm_S_jaju_employee::lsQuery()

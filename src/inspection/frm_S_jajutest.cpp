@@ -8,6 +8,7 @@
 #include "inspection/inspection_save.h"
 #include "inspection/inspection_sql.h"
 #include "platform/forms/design.h"
+#include "production/full_screen_controls.h"
 #include "platform/forms/msgbox.h"
 #include "platform/system/clock.h"
 #include "platform/system/process.h"
@@ -57,9 +58,7 @@ Label *placeValue(QWidget *parent, const char *name, int left, int top, int widt
 
 Label *placeHidden(QWidget *parent, const char *name)
 {
-    auto *l = place<Label>(parent, QString::fromLatin1(name), 0, 0, 1200, 300);
-    l->setVisible(false);
-    return l;
+    return production::placeHidden(parent, name, 0, 0, 1200, 300);
 }
 
 TouchButton *placeButton(QWidget *parent, const char *name, const QString &caption, int left, int top, int width,
@@ -120,41 +119,33 @@ QPixmap placeholderPicture()
     return p;
 }
 
-struct Column
-{
-    const char *id;
-    const char *header;
-    int width;
-    int halign;     // 0 left, 2 centre
-    bool hidden;
-    bool unlocked;
-};
-const Column kColumns[25] = {
-    {"세부출하검사번호", "세부출하검사번호", 20, 0, true, false},
-    {"유형명", "유형명", 12, 0, false, false},
-    {"검사항목코드", "검사항목코드", 10, 2, true, false},
-    {"항목명", "항목명", 15, 0, false, false},
-    {"기준", "기준", 25, 0, false, false},
-    {"MIN", "MIN", 7, 2, false, false},
-    {"MAX", "MAX", 7, 2, false, false},
-    {"단위", "단위", 5, 2, false, false},
-    {"검사구", "검사구", 6, 2, true, false},
-    {"시료수", "시료수", 8, 2, false, false},
-    {"x1", "1회", 15, 2, false, true},
-    {"x2", "2회", 15, 2, false, true},
-    {"x3", "3회", 15, 2, false, true},
-    {"x4", "1회", 7, 2, true, true},
-    {"x5", "2회", 7, 2, true, true},
-    {"x6", "3회", 7, 2, true, true},
-    {"x7", "1회", 7, 2, true, true},
-    {"x8", "2회", 7, 2, true, true},
-    {"x9", "3회", 7, 2, true, true},
-    {"검사확인", "검사확인", 15, 2, true, true},
-    {"판정", "판정", 8, 2, false, false},
-    {"비고", "비고", 13, 2, true, true},
-    {"검사자사번", "검사자사번", 13, 2, true, true},
-    {"등록완료유무", "등록완료유무", 13, 2, true, true},
-    {"검사자", "검사자", 13, 2, true, true},
+using enum clsSpread::HAlign;
+const clsSpread::Column kColumns[25] = {
+    {.id = "세부출하검사번호", .width = 20, .hidden = true},
+    {.id = "유형명", .width = 12},
+    {.id = "검사항목코드", .width = 10, .halign = AlignCentre, .hidden = true},
+    {.id = "항목명", .width = 15},
+    {.id = "기준", .width = 25, .multiLine = true},
+    {.id = "MIN", .width = 7, .halign = AlignCentre},
+    {.id = "MAX", .width = 7, .halign = AlignCentre},
+    {.id = "단위", .width = 5, .halign = AlignCentre},
+    {.id = "검사구", .width = 6, .halign = AlignCentre, .hidden = true},
+    {.id = "시료수", .width = 8, .halign = AlignCentre},
+    {.id = "x1", .header = "1회", .width = 15, .halign = AlignCentre, .locked = false},
+    {.id = "x2", .header = "2회", .width = 15, .halign = AlignCentre, .locked = false},
+    {.id = "x3", .header = "3회", .width = 15, .halign = AlignCentre, .locked = false},
+    {.id = "x4", .header = "1회", .width = 7, .halign = AlignCentre, .hidden = true, .locked = false},
+    {.id = "x5", .header = "2회", .width = 7, .halign = AlignCentre, .hidden = true, .locked = false},
+    {.id = "x6", .header = "3회", .width = 7, .halign = AlignCentre, .hidden = true, .locked = false},
+    {.id = "x7", .header = "1회", .width = 7, .halign = AlignCentre, .hidden = true, .locked = false},
+    {.id = "x8", .header = "2회", .width = 7, .halign = AlignCentre, .hidden = true, .locked = false},
+    {.id = "x9", .header = "3회", .width = 7, .halign = AlignCentre, .hidden = true, .locked = false},
+    {.id = "검사확인", .width = 15, .halign = AlignCentre, .hidden = true, .locked = false},
+    {.id = "판정", .width = 8, .halign = AlignCentre},
+    {.id = "비고", .width = 13, .halign = AlignCentre, .hidden = true, .locked = false},
+    {.id = "검사자사번", .width = 13, .halign = AlignCentre, .hidden = true, .locked = false},
+    {.id = "등록완료유무", .width = 13, .halign = AlignCentre, .hidden = true, .locked = false},
+    {.id = "검사자", .width = 13, .halign = AlignCentre, .hidden = true, .locked = false},
 };
 
 } // namespace
@@ -301,11 +292,11 @@ void frm_S_jajutest::Form_Load()
 void frm_S_jajutest::lsSpreadInit()
 {
     spr.SetInit(0, 25, 40, 0, 15, false, true, false, QStringLiteral("2"), true);
+    // The column headers stand in the lower header row, under the spans laid below.
     for (int i = 0; i < 25; ++i) {
-        const Column &c = kColumns[i];
-        spr.SetColType(i + 1, QString::fromUtf8(c.header), QString::fromUtf8(c.id), c.width, QString(), 1, 60, 0, false,
-                       c.halign, 2, c.hidden, !c.unlocked, false, QByteArray(c.id) == "기준", clsSpread::ColorWhite,
-                       QStringLiteral("-999"));
+        clsSpread::Column c = kColumns[i];
+        c.headerRow = QStringLiteral("-999");
+        spr.SetColumn(i + 1, c);
     }
     struct Span
     {

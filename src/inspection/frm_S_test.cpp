@@ -3,6 +3,7 @@
 #include "core/ModDB.h"
 #include "core/globals.h"
 #include "platform/forms/design.h"
+#include "production/full_screen_controls.h"
 #include "touch/dialogs.h"
 #include "touch/keypads.h"
 
@@ -47,9 +48,7 @@ Label *placeValue(LabelArray &array, QWidget *parent, int index, int left, int t
 
 Label *placeHidden(QWidget *parent, const char *name)
 {
-    auto *l = place<Label>(parent, QString::fromLatin1(name), 0, 0, 1200, 300);
-    l->setVisible(false);
-    return l;
+    return production::placeHidden(parent, name, 0, 0, 1200, 300);
 }
 
 // A label of the running-work screen by its name in any letter case; null when that screen

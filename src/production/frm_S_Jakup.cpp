@@ -89,25 +89,19 @@ void frm_S_Jakup::Form_Load()
 
 void frm_S_Jakup::lsSpreadInit()
 {
-    struct Column
-    {
-        const char *id;
-        int width;
-        bool number;
-        bool hidden;
-    };
-    static const Column columns[] = {
-        {"차종코드", 0, false, true}, {"차종명", 20, false, false}, {"product_code", 0, false, true},
-        {"품번", 40, false, false},   {"품명", 60, false, false},   {"지시수량", 20, true, false},
+    using enum clsSpread::HAlign;
+    constexpr int N = spread::CellTypeNumber;
+    static const clsSpread::Column columns[] = {
+        {.id = "차종코드", .hidden = true},
+        {.id = "차종명", .width = 20},
+        {.id = "product_code", .hidden = true},
+        {.id = "품번", .width = 40},
+        {.id = "품명", .width = 60},
+        {.id = "지시수량", .width = 20, .cellType = N, .halign = AlignRight, .maxLength = 0, .showSep = true},
     };
     constexpr int kCols = int(std::size(columns));
     spr.SetInit(0, kCols, 55, 0, 18, true, true, false, QStringLiteral("1"), true);
-    for (int i = 0; i < kCols; ++i) {
-        const Column &c = columns[i];
-        const QString id = QString::fromUtf8(c.id);
-        spr.SetColType(i + 1, id, id, c.width, QString(), c.number ? 13 : 1, c.number ? 0 : 60, 0, true,
-                       c.number ? 1 : 0, 2, c.hidden, true, false, false, color::White, QStringLiteral("-1000"));
-    }
+    spr.SetColumns(columns);
 }
 
 void frm_S_Jakup::lsQuery()

@@ -3,13 +3,8 @@
 #include "core/ModDB.h"
 #include "core/globals.h"
 #include "platform/forms/design.h"
-#include "platform/system/clock.h"
 #include "production/dayreport_link.h"
 #include "production/entries.h"
-#include "touch/dialogs.h"
-#include "touch/keyfaces.h"
-#include "touch/keypad_base.h"
-#include "touch/keypads.h"
 
 using namespace forms;
 using namespace production;
@@ -44,85 +39,57 @@ TextBox *placeCount(QDialog *w, const char *name, int left)
     return t;
 }
 
-Label *placeHidden(QDialog *w, const char *name)
-{
-    auto *l = place<Label>(w, QString::fromLatin1(name), 0, 0, 1500, 300);
-    l->setVisible(false);
-    return l;
-}
-
 } // namespace
 
 BadqtyView::BadqtyView(QDialog *w)
 {
-    w->setWindowFlag(Qt::Tool, true);   // not listed in the task bar
-    ss = place<spread::fpSpread>(w, QStringLiteral("ss"), 120, 240, 12840, 6840);
-    cmdSave = touch::placeKey(w, QStringLiteral("cmdSave"), 6720, 7440, 2220, 1500, touch::face::enter);
-    Command14 = touch::placeKey(w, QStringLiteral("Command14"), 9120, 7440, 2220, 1500, touch::face::close);
+    placeEntryGrid(w, 12840, 6720, 7440);
     Label17 = placeCountCaption(w, "Label17", QStringLiteral("미입력 불량"), 240);
     txtBad_cnt = placeCount(w, "txtBad_cnt", 240);
     Label1 = placeCountCaption(w, "Label1", QStringLiteral("입력 불량"), 3240);
     txtBad_Total_cnt = placeCount(w, "txtBad_Total_cnt", 3240);
-    lblProduct_code = placeHidden(w, "lblProduct_code");
-    lblOp_seq_sub = placeHidden(w, "lblOp_seq_sub");
+    // The record this dialog was opened for: the save writes its total by this key.
+    lblProduct_code = placeCopy(w, "lblProduct_code", QStringLiteral("lblProduct_code"));
+    lblOp_seq_sub = placeCopy(w, "lblOp_seq_sub", QStringLiteral("lblOp_seq_sub"));
 }
 
 frm_S_badqty::frm_S_badqty()
-    : Form(WindowDesign{kName, QString(), QRect(0, 0, 13335, 9060), kBack, WindowDesign::None})
+    : EntryGridDialog(WindowDesign{kName, QString(), QRect(0, 0, 13335, 9060), kBack, WindowDesign::None})
 {
 }
 
-void frm_S_badqty::wire(BadqtyView &v)
+void frm_S_badqty::afterLoad()
 {
-    QObject::connect(v.ss, &spread::fpSpread::Click, this, &frm_S_badqty::ss_Click);
-    QObject::connect(v.cmdSave, &QAbstractButton::clicked, this, &frm_S_badqty::cmdSave_Click);
-    QObject::connect(v.Command14, &QAbstractButton::clicked, this, &frm_S_badqty::Command14_Click);
-}
-
-void frm_S_badqty::Form_Load()
-{
-    BadqtyView &v = view();
-    spr.Spr(v.ss);
-    // The record this dialog was opened for: the save writes its total by this key.
-    v.lblOp_seq_sub->setCaption(dayreport::caption(QStringLiteral("lblOp_seq_sub")));
-    v.lblProduct_code->setCaption(dayreport::caption(QStringLiteral("lblProduct_code")));
-    lsSpreadInit();
-    lsQuery();
     lsHiddenCounts();
 }
 
-void frm_S_badqty::lsSpreadInit()
+std::span<const clsSpread::Column> frm_S_badqty::columns() const
 {
-    struct Column
-    {
-        const char *id;
-        int width;
-        int halign;   // 0 left, 1 right, 2 centre
-        bool hidden;
+    using enum clsSpread::HAlign;
+    constexpr int N = spread::CellTypeNumber;
+    static const clsSpread::Column kColumns[] = {
+        {.id = "idx", .hidden = true},
+        {.id = "생산실적순번", .width = 15, .hidden = true},
+        {.id = "공정코드", .width = 15, .hidden = true},
+        {.id = "제품코드", .width = 8, .hidden = true},
+        {.id = "부적합코드", .width = 10, .halign = AlignCentre, .hidden = true},
+        {.id = "부적합명", .width = 30},
+        {.id = "수량", .width = 15, .cellType = N, .halign = AlignRight, .locked = false, .showSep = true},
+        {.id = "비고", .width = 40, .locked = false},
     };
-    static const Column columns[] = {
-        {"idx", 0, 0, true},         {"생산실적순번", 15, 0, true}, {"공정코드", 15, 0, true},
-        {"제품코드", 8, 0, true},    {"부적합코드", 10, 2, true},   {"부적합명", 30, 0, false},
-        {"수량", 15, 1, false},      {"비고", 40, 0, false},
-    };
-    constexpr int kCols = int(std::size(columns));
-    spr.SetInit(0, kCols, 40, 0, 16, true, true, false, QStringLiteral("1"), true);
-    for (int i = 0; i < kCols; ++i) {
-        const Column &c = columns[i];
-        const QString id = QString::fromUtf8(c.id);
-        const bool qty = id == QStringLiteral("수량");
-        const bool editable = qty || id == QStringLiteral("비고");
-        spr.SetColType(i + 1, id, id, c.width, QString(), qty ? 13 : 1, qty ? 60 : 60, 0, qty, c.halign, 2, c.hidden,
-                       !editable, false, false, color::White, QStringLiteral("-1000"));
-    }
+    return kColumns;
 }
 
-void frm_S_badqty::lsQuery()
+QString frm_S_badqty::entryColumn() const
 {
-    gGlbl_Sql = entries::defectList(dayreport::caption(QStringLiteral("lblOp_seq_sub")),
-                                    dayreport::caption(QStringLiteral("lblWC_code")),
-                                    dayreport::caption(QStringLiteral("lblProduct_code")));
-    gGlbl_RowCount = spr.SetbindRS(gGlbl_Sql, kName);
+    return QStringLiteral("수량");
+}
+
+QString frm_S_badqty::listSql() const
+{
+    return entries::defectList(dayreport::caption(QStringLiteral("lblOp_seq_sub")),
+                               dayreport::caption(QStringLiteral("lblWC_code")),
+                               dayreport::caption(QStringLiteral("lblProduct_code")));
 }
 
 // The two counts that no one sees: the defects the running screen shows less those broken down.
@@ -141,39 +108,25 @@ void frm_S_badqty::lsHiddenCounts()
     v.txtBad_cnt->setForeColor(rest < 0 ? kRed : color::Black);
 }
 
-void frm_S_badqty::ss_Click(int Col, int Row)
-{
-    if (Row < 1 || Row > view().ss->MaxRows() || spr.GetColID(Col) != QStringLiteral("수량"))
-        return;
-    auto &pad = forms::screen<touch::frmKey2>();
-    pad.showModal();
-    if (!pad.KEYPAD_no.isEmpty() && Loaded())
-        spr.setValueWithColID(QStringLiteral("수량"), Row, pad.KEYPAD_no);
-}
-
 bool frm_S_badqty::save()
 {
     BadqtyView &v = view();
+    const std::optional<QList<qint64>> qtys = entryNumbers(spr, entryColumn(), QStringLiteral("수량을 확인해주십시오."));
+    if (!qtys)
+        return false;
     QList<entries::DefectRow> rows;
-    for (int r = 1; r <= v.ss->MaxRows(); ++r) {
-        const std::optional<qint64> qty = entries::cellNumber(spr.ValueWithColID(QStringLiteral("수량"), r));
-        if (!qty) {
-            touch::showMessage001(QStringLiteral("수량을 확인해주십시오."));
-            return false;
-        }
+    for (int r = 1; r <= qtys->size(); ++r) {
         entries::DefectRow row;
         row.idx = spr.TextWithColID(QStringLiteral("idx"), r);
         row.processCode = spr.TextWithColID(QStringLiteral("공정코드"), r);
         row.productCode = spr.TextWithColID(QStringLiteral("제품코드"), r);
         row.defectCode = spr.TextWithColID(QStringLiteral("부적합코드"), r);
         row.shownQty = spr.TextWithColID(QStringLiteral("수량"), r);
-        row.qty = *qty;
+        row.qty = qtys->at(r - 1);
         row.remark = spr.TextWithColID(QStringLiteral("비고"), r);
         rows.append(row);
     }
-    const QDateTime now = platform::Clock::now();
-    const entries::Stamp stamp{gGlbl_MemberCode, now.toString(QStringLiteral("yyyy-MM-dd")),
-                               now.toString(QStringLiteral("HHmmss"))};
+    const entries::Stamp stamp = entryStamp();
     const entries::DefectSave s = entries::defectSave(rows, v.lblOp_seq_sub->Caption(),
                                                       dayreport::caption(QStringLiteral("lblEquipment_code")), stamp);
     gGlbl_SqlBatch = s.statements;
@@ -181,19 +134,4 @@ bool frm_S_badqty::save()
         return false;
     dayreport::setCaption(QStringLiteral("lblBad_Cnt"), QString::number(s.total));
     return true;
-}
-
-void frm_S_badqty::cmdSave_Click()
-{
-    // One save at a time: a second touch while the save runs does nothing.
-    view().cmdSave->setEnabled(false);
-    if (save())
-        unload();
-    else if (Loaded())
-        view().cmdSave->setEnabled(true);
-}
-
-void frm_S_badqty::Command14_Click()
-{
-    unload();
 }

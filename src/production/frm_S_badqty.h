@@ -5,44 +5,32 @@
 // the entries and the record's total in one transaction and hands the total back to the running
 // screen's `lblBad_Cnt`.
 
-#include "grid/clsSpread.h"
-#include "platform/forms/controls.h"
-#include "platform/forms/screen.h"
-#include "platform/spread/fpspread.h"
+#include "production/entry_grid_dialog.h"
 
-struct BadqtyView
+struct BadqtyView : production::EntryGridControls
 {
     explicit BadqtyView(QDialog *w);
-    spread::fpSpread *ss;
-    forms::TouchButton *cmdSave;
-    forms::TouchButton *Command14;
     forms::Label *Label17;            // "미입력 불량", hidden
     forms::TextBox *txtBad_cnt;       // hidden
     forms::Label *Label1;             // "입력 불량", hidden
     forms::TextBox *txtBad_Total_cnt; // hidden
     forms::Label *lblProduct_code;    // hidden
-    forms::Label *lblOp_seq_sub;      // hidden
+    forms::Label *lblOp_seq_sub;      // hidden: the record this dialog was opened for
 };
 
-class frm_S_badqty : public forms::Form<BadqtyView>
+class frm_S_badqty : public production::EntryGridDialog<BadqtyView>
 {
     Q_OBJECT
 public:
     frm_S_badqty();
 
-    clsSpread spr;   // the grid wrapper of `ss`
-
-    void lsQuery();
-    void ss_Click(int Col, int Row);
-    void cmdSave_Click();
-    void Command14_Click();
-
 protected:
-    void wire(BadqtyView &v) override;
-    void Form_Load() override;
+    std::span<const clsSpread::Column> columns() const override;
+    QString entryColumn() const override;
+    QString listSql() const override;
+    bool save() override;
+    void afterLoad() override;
 
 private:
-    void lsSpreadInit();
     void lsHiddenCounts();
-    bool save();
 };

@@ -35,24 +35,7 @@ constexpr ColorValue kBannerText = 8454143;    // 0x80FFFF pale yellow
 constexpr ColorValue kNavy = 8388608;          // 0x800000
 constexpr ColorValue kTouchField = 12648447;   // 0xC0FFFF light yellow
 constexpr ColorValue kLotBand = 32768;         // 0x008000 green
-constexpr int kBandWidth = 19076;
 constexpr int kBarLefts[7] = {360, 3000, 5640, 8280, 10920, 13560, 16200};
-
-Frame *placeBand(QDialog *w, const char *name, int top, int height, ColorValue back)
-{
-    auto *f = place<Frame>(w, QString::fromLatin1(name), 2, top, kBandWidth, height);
-    f->setAutoFillBackground(true);
-    f->setBackColor(back);
-    return f;
-}
-
-
-Label *placeHidden(QWidget *parent, const char *name, int left)
-{
-    auto *l = place<Label>(parent, QString::fromLatin1(name), left, 120, 600, 300);
-    l->setVisible(false);
-    return l;
-}
 
 // A caption box: yellow bold text on navy.
 Label *placeCaption(QWidget *parent, int n, const QString &text, int left, int top, int width, int height)
@@ -108,33 +91,16 @@ DayReportView::DayReportView(QDialog *w)
 {
     w->setWindowFlag(Qt::Tool, true);   // not listed in the task bar
 
-    Frame1 = placeBand(w, "Frame1", 2, 763, color::SysHighlight);
-    Frame2 = placeBand(w, "Frame2", 765, 1200, color::SysButtonFace);
-    Frame = placeBand(w, "Frame", 1965, 10530, color::SysButtonFace);
-    Frame3 = placeBand(w, "Frame3", 12495, 1140, color::SysButtonFace);
-    Frame4 = placeBand(w, "Frame4", 13635, 1603, color::SysInfoBackground);
+    Frame1 = placeBand(w, "Frame1", 2, 2, 763, color::SysHighlight);
+    Frame2 = placeBand(w, "Frame2", 2, 765, 1200, color::SysButtonFace);
+    Frame = placeBand(w, "Frame", 2, 1965, 10530, color::SysButtonFace);
+    Frame3 = placeBand(w, "Frame3", 2, 12495, 1140, color::SysButtonFace);
+    Frame4 = placeBand(w, "Frame4", 2, 13635, 1603, color::SysInfoBackground);
 
     // top bar
-    btnJakupJisi = placeButton(Frame1, "btnJakupJisi", QStringLiteral("작업지시목록"), 120, 120, 2000, 615, 12);
-    btnDayReport = placeButton(Frame1, "btnDayReport", QStringLiteral("생산작업현황"), 2280, 120, 1995, 615, 12);
-    btnBadList = placeButton(Frame1, "btnBadList", QStringLiteral("불량내역"), 4440, 120, 1995, 615, 12);
-    btnBigadongList = placeButton(Frame1, "btnBigadongList", QStringLiteral("비가동내역"), 6600, 120, 1995, 615, 12);
-    btnJakupList = placeButton(Frame1, "btnJakupList", QStringLiteral("실적내역"), 8760, 120, 1995, 615, 12);
-    btnBadList->setVisible(false);
-    btnBigadongList->setVisible(false);
-    btnJakupList->setVisible(false);
-    for (Label **clock : {&lblDate, &lblTime}) {
-        const bool date = clock == &lblDate;
-        *clock = place<Label>(Frame1, date ? QStringLiteral("lblDate") : QStringLiteral("lblTime"), date ? 13320 : 15840,
-                              120, date ? 2535 : 1935, 615);
-        (*clock)->setTransparent(true);
-        (*clock)->setForeColor(color::Yellow);
-        (*clock)->setAlignment(Qt::AlignCenter);
-        setDesignFont(*clock, kFace, 21.75, true);
-    }
+    placeTopBar(Frame1, false);
     lblDate->setCaption(QStringLiteral("2013-05-10"));
     lblTime->setCaption(QStringLiteral("13:05:21"));
-    btnExit = placeButton(Frame1, "btnExit", QStringLiteral("종료"), 17880, 120, 855, 615, 12);
 
     // header
     Shape0 = place<Shape>(Frame2, QStringLiteral("Shape(0)"), 120, 120, 18836, 975);
@@ -149,7 +115,7 @@ DayReportView::DayReportView(QDialog *w)
 
     int x = 120;
     auto hidden = [&](const char *name) {
-        Label *l = placeHidden(Frame2, name, x);
+        Label *l = placeHidden(Frame2, name, x, 120, 600, 300);
         x += 660;
         return l;
     };
@@ -299,12 +265,7 @@ void frm_S_dayReport::wire(DayReportView &v)
     auto on = [this](QAbstractButton *b, void (frm_S_dayReport::*handler)()) {
         QObject::connect(b, &QAbstractButton::clicked, this, handler);
     };
-    on(v.btnJakupJisi, &frm_S_dayReport::btnJakupJisi_Click);
-    on(v.btnDayReport, &frm_S_dayReport::btnDayReport_Click);
-    on(v.btnBadList, &frm_S_dayReport::btnBadList_Click);
-    on(v.btnBigadongList, &frm_S_dayReport::btnBigadongList_Click);
-    on(v.btnJakupList, &frm_S_dayReport::btnJakupList_Click);
-    on(v.btnExit, &frm_S_dayReport::btnExit_Click);
+    wireTopBar(v, this);
     on(v.btnProcess_test, &frm_S_dayReport::btnProcess_test_Click);
     on(v.btnCancel, &frm_S_dayReport::btnCancel_Click);
     on(v.btnBigadong, &frm_S_dayReport::btnBigadong_Click);
@@ -350,40 +311,28 @@ void frm_S_dayReport::Form_Load()
 
 void frm_S_dayReport::lsSpreadInit()
 {
-    struct Column
-    {
-        const char *header;
-        const char *id;
-        int width;
-        bool number;
-        int halign;   // 0 left, 1 right, 2 centre
-        bool hidden;
-        bool unlocked;
-        bool popup;
-    };
-    static const Column columns[] = {
-        {"제품코드", "제품코드", 6, false, 0, true, false, false},
-        {"차종명", "차종명", 12, false, 0, false, false, false},
-        {"구분", "구분", 8, false, 0, false, false, false},
-        {"품번", "품번", 32, false, 0, false, false, false},
-        {"Rev.No", "Rev.No", 8, false, 0, true, false, false},
-        {"품명", "제품명", 35, false, 0, false, false, false},
+    using enum clsSpread::HAlign;
+    constexpr int N = spread::CellTypeNumber;
+    static const clsSpread::Column columns[] = {
+        {.id = "제품코드", .width = 6, .hidden = true},
+        {.id = "차종명", .width = 12},
+        {.id = "구분", .width = 8},
+        {.id = "품번", .width = 32},
+        {.id = "Rev.No", .width = 8, .hidden = true},
+        {.id = "제품명", .header = "품명", .width = 35},
         // usage, 투입수량 and 단위 a little wider than their texts need at 12 points, so that
         // their bold headers are not cut on the terminal's display.
-        {"usage", "usage", 10, false, 0, false, false, false},
-        {"LOT NO", "LOT NO", 25, false, 0, false, false, true},
-        {"LOT\n재고", "LOT재고", 12, true, 1, false, false, false},
-        {"투입수량", "투입수량", 14, true, 1, false, true, false},
-        {"단위", "단위", 7, false, 2, false, false, false},
+        {.id = "usage", .width = 10},
+        {.id = "LOT NO", .width = 25, .popup = true},
+        {.id = "LOT재고", .header = "LOT\n재고", .width = 12, .cellType = N, .halign = AlignRight, .maxLength = 9,
+         .showSep = true},
+        {.id = "투입수량", .width = 14, .cellType = N, .halign = AlignRight, .locked = false, .maxLength = 9,
+         .showSep = true},
+        {.id = "단위", .width = 7, .halign = AlignCentre},
     };
     constexpr int kCols = int(std::size(columns));
     spr.SetInit(0, kCols, 35, 0, 12, true, true, false, QStringLiteral("1"), true);
-    for (int i = 0; i < kCols; ++i) {
-        const Column &c = columns[i];
-        spr.SetColType(i + 1, QString::fromUtf8(c.header), QString::fromUtf8(c.id), c.width, QString(),
-                       c.number ? 13 : 1, c.number ? 9 : 60, 0, true, c.halign, 2, c.hidden, !c.unlocked, c.popup,
-                       false, color::White, QStringLiteral("-1000"));
-    }
+    spr.SetColumns(columns);
 }
 
 // ---- the equipment bar -----------------------------------------------------------------------
@@ -630,40 +579,7 @@ void frm_S_dayReport::btnBigadong_Click()
 
 // ---- top bar -----------------------------------------------------------------------------
 
-void frm_S_dayReport::btnJakupJisi_Click()
-{
-    frm_S_jakupjisi_list &list = screen<frm_S_jakupjisi_list>();
-    list.show();
-    list.btnFind_Click();
-}
-
 void frm_S_dayReport::btnDayReport_Click() {}
-
-void frm_S_dayReport::btnBadList_Click()
-{
-    if (neighbours().openDefectHistory)
-        neighbours().openDefectHistory();
-}
-
-void frm_S_dayReport::btnBigadongList_Click()
-{
-    if (neighbours().openDowntimeHistory)
-        neighbours().openDowntimeHistory();
-}
-
-void frm_S_dayReport::btnJakupList_Click()
-{
-    if (neighbours().openProductionHistory)
-        neighbours().openProductionHistory();
-}
-
-void frm_S_dayReport::btnExit_Click()
-{
-    touch::frm_MSG_002 &dlg = screen<touch::frm_MSG_002>();
-    dlg.showModal();
-    if (dlg.AA == QStringLiteral("Exit"))
-        platform::endProgram(0);
-}
 
 // ---- touches -------------------------------------------------------------------------------
 
@@ -789,8 +705,7 @@ void frm_S_dayReport::Timer1_Timer()
         return;
     DayReportView &v = view();
     const QDateTime now = platform::Clock::now();
-    v.lblDate->setCaption(now.toString(QStringLiteral("yyyy-MM-dd")));
-    v.lblTime->setCaption(now.toString(QStringLiteral("HH:mm:ss")));
+    v.showClock(now);
     if (v.lblStDate->Caption().isEmpty() || v.lblTime->Caption().isEmpty())
         return;
     if (const std::optional<qint64> m = elapsedMinutes(v.lblStDate->Caption(), v.lblStTime->Caption(),

@@ -11,10 +11,12 @@
 #include "platform/forms/pickers.h"
 #include "platform/forms/screen.h"
 #include "platform/spread/fpspread.h"
+#include "production/full_screen_controls.h"
 
 #include <functional>
 
-struct DayReportView
+// The top bar (FullScreenBar) keeps the three history buttons hidden.
+struct DayReportView : production::FullScreenBar
 {
     explicit DayReportView(QDialog *w);
 
@@ -24,16 +26,6 @@ struct DayReportView
     forms::Frame *Frame;    // record panel
     forms::Frame *Frame3;   // command bar
     forms::Frame *Frame4;   // equipment bar
-
-    // top bar
-    forms::TouchButton *btnJakupJisi;
-    forms::TouchButton *btnDayReport;
-    forms::TouchButton *btnBadList;        // hidden
-    forms::TouchButton *btnBigadongList;   // hidden
-    forms::TouchButton *btnJakupList;      // hidden
-    forms::Label *lblDate;
-    forms::Label *lblTime;
-    forms::TouchButton *btnExit;
 
     // header
     forms::Shape *Shape0;                  // "Shape(0)", the blue box behind the title
@@ -113,7 +105,7 @@ struct DayReportView
     forms::Timer *Timer3;                  // the idle check, 30000 ms, never enabled
 };
 
-class frm_S_dayReport : public forms::Form<DayReportView>
+class frm_S_dayReport : public forms::Form<DayReportView>, public production::FullScreenTouches
 {
     Q_OBJECT
 public:
@@ -154,12 +146,7 @@ public:
 
     // ---- touches ----
     void btnEquipment2_Click(int Index);
-    void btnJakupJisi_Click();
-    void btnDayReport_Click();
-    void btnBadList_Click();
-    void btnBigadongList_Click();
-    void btnJakupList_Click();
-    void btnExit_Click();
+    void btnDayReport_Click() override;   // its own top-bar button: nothing
 
     void lblOk_Cnt_Click();
     void lblOk_Cnt_Change();

@@ -86,13 +86,12 @@ void frm_S_employee::Form_Load()
 void frm_S_employee::lsSpreadInit()
 {
     spr.SetInit(0, 3, 45, 0, 18, true, true, false, QStringLiteral("1"), true);
-    const char *ids[] = {"idx", "사번", "작업자명"};
-    const int widths[] = {0, 25, 25};
-    for (int i = 0; i < 3; ++i) {
-        const QString id = QString::fromUtf8(ids[i]);
-        spr.SetColType(i + 1, id, id, widths[i], QString(), 1, 60, 0, true, 0, 2, i == 0, true, false, false,
-                       color::White, QStringLiteral("-1000"));
-    }
+    static const clsSpread::Column columns[] = {
+        {.id = "idx", .hidden = true},
+        {.id = "사번", .width = 25},
+        {.id = "작업자명", .width = 25},
+    };
+    spr.SetColumns(columns);
 }
 
 void frm_S_employee::lsQuery()

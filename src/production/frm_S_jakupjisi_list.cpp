@@ -33,18 +33,7 @@ const QString kName = QStringLiteral("frm_S_jakupjisi_list");
 const QString kCaption = QStringLiteral("작업지시목록");
 constexpr ColorValue kBannerBlue = 16546119;      // 0xFC7947
 constexpr ColorValue kBannerText = 8454143;       // 0x80FFFF light yellow
-constexpr int kBandWidth = 19076;
 constexpr int kBankLefts[7] = {360, 3000, 5640, 8280, 10920, 13560, 16200};
-
-Frame *placeBand(QDialog *w, const char *name, int top, int height, ColorValue back)
-{
-    auto *f = place<Frame>(w, QString::fromLatin1(name), 0, top, kBandWidth, height);
-    f->setAutoFillBackground(true);
-    f->setBackColor(back);
-    return f;
-}
-
-
 
 // A bank of touch buttons in rows of seven, hidden at design.
 void placeBank(ButtonArray &bank, QWidget *band, int count, std::initializer_list<int> tops, const QString &caption)
@@ -81,23 +70,13 @@ JakupjisiListView::JakupjisiListView(QDialog *w)
 {
     w->setWindowFlag(Qt::Tool, true);   // not listed in the task bar
 
-    picTopBar = placeBand(w, "picTopBar", 2, 913, color::SysHighlight);
-    picBanner = placeBand(w, "picBanner", 915, 1425, color::SysHighlight);
-    picProcess = placeBand(w, "picProcess", 2340, 3810, color::SysInfoBackground);
-    picEquipment = placeBand(w, "picEquipment", 12360, 1740, color::SysInfoBackground);
-    picCommand = placeBand(w, "picCommand", 14100, 1078, color::SysHighlight);
+    picTopBar = placeBand(w, "picTopBar", 0, 2, 913, color::SysHighlight);
+    picBanner = placeBand(w, "picBanner", 0, 915, 1425, color::SysHighlight);
+    picProcess = placeBand(w, "picProcess", 0, 2340, 3810, color::SysInfoBackground);
+    picEquipment = placeBand(w, "picEquipment", 0, 12360, 1740, color::SysInfoBackground);
+    picCommand = placeBand(w, "picCommand", 0, 14100, 1078, color::SysHighlight);
 
-    btnJakupJisi = placeButton(picTopBar, "btnJakupJisi", QStringLiteral("작업지시목록"), 120, 120, 2000, 615, 12);
-    btnDayReport = placeButton(picTopBar, "btnDayReport", QStringLiteral("생산작업현황"), 2280, 120, 1995, 615, 12);
-    btnBadList = placeButton(picTopBar, "btnBadList", QStringLiteral("불량내역"), 4440, 120, 1995, 615, 12);
-    btnBigadongList = placeButton(picTopBar, "btnBigadongList", QStringLiteral("비가동내역"), 6600, 120, 1995, 615, 12);
-    btnJakupList = placeButton(picTopBar, "btnJakupList", QStringLiteral("실적내역"), 8760, 120, 1995, 615, 12);
-    btnBadList->setVisible(false);
-    btnBigadongList->setVisible(false);
-    btnJakupList->setVisible(false);
-    lblDate = placeClockLabel(picTopBar, "lblDate", 13320, 2535);
-    lblTime = placeClockLabel(picTopBar, "lblTime", 15840, 1935);
-    btnExit = placeButton(picTopBar, "btnExit", QStringLiteral("종료"), 17880, 120, 855, 615, 12);
+    placeTopBar(picTopBar, false);
 
     Shape1 = place<Shape>(picBanner, QStringLiteral("Shape1"), 240, 120, 18765, 975);
     Shape1->setFillStyle(Shape::Solid);
@@ -114,7 +93,7 @@ JakupjisiListView::JakupjisiListView(QDialog *w)
     btnEquipment2 = new ButtonArray(w, QStringLiteral("btnEquipment2"));
     placeBank(*btnEquipment2, picEquipment, EquipmentBankSize, {150, 960}, QStringLiteral("설비명2"));
 
-    ss = place<spread::fpSpread>(w, QStringLiteral("ss"), 0, 6150, kBandWidth, 6210);
+    ss = place<spread::fpSpread>(w, QStringLiteral("ss"), 0, 6150, FullScreenBandWidth, 6210);
 
     btnFind = placeButton(picCommand, "btnFind", QStringLiteral("작업 전체조회"), 360, 120, 4215, 855, 18);
     btnJakup = placeButton(picCommand, "btnJakup", QStringLiteral("작업등록"), 4920, 120, 4215, 855, 18);
@@ -136,12 +115,7 @@ void frm_S_jakupjisi_list::wire(JakupjisiListView &v)
     auto on = [this](QAbstractButton *b, void (frm_S_jakupjisi_list::*handler)()) {
         QObject::connect(b, &QAbstractButton::clicked, this, handler);
     };
-    on(v.btnJakupJisi, &frm_S_jakupjisi_list::btnJakupJisi_Click);
-    on(v.btnDayReport, &frm_S_jakupjisi_list::btnDayReport_Click);
-    on(v.btnBadList, &frm_S_jakupjisi_list::btnBadList_Click);
-    on(v.btnBigadongList, &frm_S_jakupjisi_list::btnBigadongList_Click);
-    on(v.btnJakupList, &frm_S_jakupjisi_list::btnJakupList_Click);
-    on(v.btnExit, &frm_S_jakupjisi_list::btnExit_Click);
+    wireTopBar(v, this);
     on(v.btnFind, &frm_S_jakupjisi_list::btnFind_Click);
     on(v.btnJakup, &frm_S_jakupjisi_list::btnJakup_Click);
     on(v.btnCancel, &frm_S_jakupjisi_list::btnCancel_Click);
@@ -167,47 +141,35 @@ void frm_S_jakupjisi_list::Form_Load()
 
 void frm_S_jakupjisi_list::lsSpreadInit()
 {
-    struct Column
-    {
-        const char *header;
-        const char *id;
-        int width;
-        bool number;
-        int halign;   // 0 left, 1 right, 2 centre
-        bool hidden;
-    };
-    static const Column columns[] = {
-        {"작업지시번호", "작업지시번호", 13, false, 2, true},
-        {"작업번호", "지시순번", 12, false, 0, true},
-        {"구분", "구분", 8, false, 2, false},
-        {"공정코드", "공정코드", 6, false, 0, true},
-        {"공정명", "공정명", 12, false, 2, false},
-        {"제품코드", "제품코드", 6, false, 0, true},
-        {"설비명", "설비명", 20, false, 0, false},
-        {"차종코드", "차종코드", 8, false, 0, true},
-        {"차종명", "차종명", 15, false, 0, false},
-        {"품번", "품번", 30, false, 0, false},
-        {"Rev.No", "Rev.No", 8, false, 0, true},
-        {"품명", "품명", 40, false, 0, false},
-        {"규격", "규격", 14, false, 0, true},
-        {"지시\n수량", "작업지시수량", 8, true, 1, false},
-        {"생산\n수량", "생산수량", 8, true, 1, false},
-        {"작업인원", "작업인원", 5, true, 2, false},
-        {"작업자", "작업자", 10, false, 0, false},
-        {"작업자코드", "작업자코드", 10, false, 0, true},
-        {"완료\n여부", "완료여부", 7, false, 2, false},
-        {"지시일자", "지시일자", 10, false, 0, true},
-        {"설비코드", "설비코드", 10, false, 0, true},
-        {"금형번호", "금형번호", 8, false, 2, true},
+    using enum clsSpread::HAlign;
+    constexpr int N = spread::CellTypeNumber;
+    static const clsSpread::Column columns[] = {
+        {.id = "작업지시번호", .width = 13, .halign = AlignCentre, .hidden = true},
+        {.id = "지시순번", .header = "작업번호", .width = 12, .hidden = true},
+        {.id = "구분", .width = 8, .halign = AlignCentre},
+        {.id = "공정코드", .width = 6, .hidden = true},
+        {.id = "공정명", .width = 12, .halign = AlignCentre},
+        {.id = "제품코드", .width = 6, .hidden = true},
+        {.id = "설비명", .width = 20},
+        {.id = "차종코드", .width = 8, .hidden = true},
+        {.id = "차종명", .width = 15},
+        {.id = "품번", .width = 30},
+        {.id = "Rev.No", .width = 8, .hidden = true},
+        {.id = "품명", .width = 40},
+        {.id = "규격", .width = 14, .hidden = true},
+        {.id = "작업지시수량", .header = "지시\n수량", .width = 8, .cellType = N, .halign = AlignRight, .showSep = true},
+        {.id = "생산수량", .header = "생산\n수량", .width = 8, .cellType = N, .halign = AlignRight, .showSep = true},
+        {.id = "작업인원", .width = 5, .cellType = N, .halign = AlignCentre, .showSep = true},
+        {.id = "작업자", .width = 10},
+        {.id = "작업자코드", .width = 10, .hidden = true},
+        {.id = "완료여부", .header = "완료\n여부", .width = 7, .halign = AlignCentre},
+        {.id = "지시일자", .width = 10, .hidden = true},
+        {.id = "설비코드", .width = 10, .hidden = true},
+        {.id = "금형번호", .width = 8, .halign = AlignCentre, .hidden = true},
     };
     constexpr int kCols = int(std::size(columns));
     spr.SetInit(0, kCols, 35, 0, 12, true, true, false, QStringLiteral("1"), true);
-    for (int i = 0; i < kCols; ++i) {
-        const Column &c = columns[i];
-        spr.SetColType(i + 1, QString::fromUtf8(c.header), QString::fromUtf8(c.id), c.width, QString(),
-                       c.number ? 13 : 1, 60, 0, true, c.halign, 2, c.hidden, true, false, false, color::White,
-                       QStringLiteral("-1000"));
-    }
+    spr.SetColumns(columns);
     const int shiftCol = view().ss->GetColFromID(QStringLiteral("구분"));
     spr.SetCboAddList(shiftCol, -1, QStringLiteral("주간") + QLatin1Char('\t') + QStringLiteral("야간"), 1);
 }
@@ -420,37 +382,9 @@ void frm_S_jakupjisi_list::btnJakupJisi_Click()
     show();
 }
 
-void frm_S_jakupjisi_list::btnBadList_Click()
-{
-    if (production::neighbours().openDefectHistory)
-        production::neighbours().openDefectHistory();
-}
-
-void frm_S_jakupjisi_list::btnBigadongList_Click()
-{
-    if (production::neighbours().openDowntimeHistory)
-        production::neighbours().openDowntimeHistory();
-}
-
-void frm_S_jakupjisi_list::btnJakupList_Click()
-{
-    if (production::neighbours().openProductionHistory)
-        production::neighbours().openProductionHistory();
-}
-
-void frm_S_jakupjisi_list::btnExit_Click()
-{
-    touch::frm_MSG_002 &dlg = screen<touch::frm_MSG_002>();
-    dlg.showModal();
-    if (dlg.AA == QStringLiteral("Exit"))
-        platform::endProgram(0);
-}
-
 void frm_S_jakupjisi_list::Timer1_Timer()
 {
-    const QDateTime now = platform::Clock::now();
-    view().lblDate->setCaption(now.toString(QStringLiteral("yyyy-MM-dd")));
-    view().lblTime->setCaption(now.toString(QStringLiteral("HH:mm:ss")));
+    view().showClock(platform::Clock::now());
 }
 
 // ---- commands ------------------------------------------------------------------------------

@@ -10,12 +10,14 @@
 #include "platform/forms/screen.h"
 #include "platform/spread/fpspread.h"
 #include "production/dayreport_sql.h"
+#include "production/full_screen_controls.h"
 
 #include <QProcess>
 
 #include <functional>
 
-struct JakupjisiListView
+// The top bar (FullScreenBar) keeps the three history buttons hidden.
+struct JakupjisiListView : production::FullScreenBar
 {
     explicit JakupjisiListView(QDialog *w);
 
@@ -25,16 +27,6 @@ struct JakupjisiListView
     forms::Frame *picProcess;
     forms::Frame *picEquipment;
     forms::Frame *picCommand;
-
-    // top bar
-    forms::TouchButton *btnJakupJisi;
-    forms::TouchButton *btnDayReport;
-    forms::TouchButton *btnBadList;
-    forms::TouchButton *btnBigadongList;
-    forms::TouchButton *btnJakupList;
-    forms::Label *lblDate;
-    forms::Label *lblTime;
-    forms::TouchButton *btnExit;
 
     // banner
     forms::Shape *Shape1;
@@ -56,7 +48,7 @@ struct JakupjisiListView
     forms::Timer *Timer2;   // the idle screen saver, disabled
 };
 
-class frm_S_jakupjisi_list : public forms::Form<JakupjisiListView>
+class frm_S_jakupjisi_list : public forms::Form<JakupjisiListView>, public production::FullScreenTouches
 {
     Q_OBJECT
 public:
@@ -79,17 +71,14 @@ public:
     void btnEquipment2_Click(int Index);
     void ss_Click(int Col, int Row);
 
-    void btnJakupJisi_Click();
-    void btnBadList_Click();
-    void btnBigadongList_Click();
-    void btnJakupList_Click();
-    void btnExit_Click();
+    // Top bar: the list's own button only shows the list; the running-work button is a command.
+    void btnJakupJisi_Click() override;
     void Timer1_Timer();
 
     // Commands.
     void btnStart_Click();
     void btnCancel_Click();
-    void btnDayReport_Click();
+    void btnDayReport_Click() override;
     void btnJakup_Click();
 
     // The idle screen saver.

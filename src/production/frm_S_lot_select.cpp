@@ -85,26 +85,19 @@ void frm_S_lot_select::Form_Load()
 
 void frm_S_lot_select::lsSpreadInit()
 {
-    struct Column
-    {
-        const char *id;
-        int width;
-        bool number;
-        bool hidden;
-    };
-    static const Column columns[] = {
-        {"LOT NO", 30, false, false},  {"수량", 15, true, false},     {"제품코드", 15, false, true},
-        {"LOT구분1", 15, false, true}, {"LOT구분2", 15, false, true},
+    using enum clsSpread::HAlign;
+    constexpr int N = spread::CellTypeNumber;
+    static const clsSpread::Column columns[] = {
+        {.id = "LOT NO", .width = 30},
+        {.id = "수량", .width = 15, .cellType = N, .halign = AlignCentre, .maxLength = 10, .decPlaces = 2,
+         .showSep = true},
+        {.id = "제품코드", .width = 15, .hidden = true},
+        {.id = "LOT구분1", .width = 15, .hidden = true},
+        {.id = "LOT구분2", .width = 15, .hidden = true},
     };
     constexpr int kCols = int(std::size(columns));
     spr.SetInit(0, kCols, 40, 2, 16, true, true, false, QStringLiteral("1"), true);
-    for (int i = 0; i < kCols; ++i) {
-        const Column &c = columns[i];
-        const QString id = QString::fromUtf8(c.id);
-        spr.SetColType(i + 1, id, id, c.width, QString(), c.number ? 13 : 1, c.number ? 10 : 60, c.number ? 2 : 0,
-                       c.number, c.number ? 2 : 0, 2, c.hidden, true, false, false, color::White,
-                       QStringLiteral("-1000"));
-    }
+    spr.SetColumns(columns);
 }
 
 void frm_S_lot_select::lsQuery()

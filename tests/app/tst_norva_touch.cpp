@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -520,6 +521,73 @@ TEST_F(NorvaTouch, TheEndRoadPostsWhatTheGridShows)
     }
 }
 
+// Defects entered through the defect dialog, the record reopened from the list, the good count
+// entered, the end: every piece made is posted, the defective ones with the good, although the
+// reload shows the defects as already stored.
+TEST_F(NorvaTouch, DefectsEnteredBeforeAReopenArePostedAtTheEnd)
+{
+    const QString chooseK01 = QStringLiteral("touch frm_S_jakupjisi_list.btnEquipment(2)\n"
+                                             "touch frm_S_jakupjisi_list.btnEquipment2(0)\n");
+    const Outcome list = run(kLogin + chooseK01 + QStringLiteral("grid frm_S_jakupjisi_list.ss\n"));
+    ASSERT_EQ(list.status, 0) << list.lines.join(u'\n').toStdString();
+    const QList<QHash<QString, QString>> orders = gridRows(list.lines, QStringLiteral("작업지시번호"));
+    int row = 0;
+    for (int i = 0; i < orders.size() && !row; ++i)
+        if (orders[i].value(QStringLiteral("제품코드")) == QStringLiteral("FG-400")
+            && orders[i].value(QStringLiteral("완료\\n여부")) == QStringLiteral("미완료"))
+            row = i + 1;
+    ASSERT_GT(row, 0) << list.lines.join(u'\n').toStdString();
+
+    const Outcome r = run(kLogin + chooseK01
+                          + QStringLiteral("touch frm_S_jakupjisi_list.ss %1 3\n"
+                                           "touch frm_S_jakupjisi_list.btnStart\n"
+                                           "show frm_S_dayReport.lblOp_seq_sub\n"
+                                           "keypad 3\n"
+                                           "touch frm_S_dayReport.lblBad_Cnt\n"
+                                           "touch frm_S_badqty.ss 3 7\n"
+                                           "touch frm_S_badqty.cmdSave\n"
+                                           "touch frm_S_dayReport.btnJakupJisi\n")
+                                .arg(row)
+                          + chooseK01
+                          + QStringLiteral("touch frm_S_jakupjisi_list.ss %1 3\n"
+                                           "touch frm_S_jakupjisi_list.btnDayReport\n"
+                                           "show frm_S_dayReport.lblBad_Cnt\n"
+                                           "keypad 195\n"
+                                           "touch frm_S_dayReport.lblOk_Cnt\n"
+                                           "show frm_S_dayReport.lblJakup_Cnt\n"
+                                           "touch frm_S_dayReport.btnEnd\n")
+                                .arg(row));
+    ASSERT_EQ(r.status, 0) << r.lines.join(u'\n').toStdString() << r.err.toStdString();
+    EXPECT_TRUE(r.has(QStringLiteral("frm_S_dayReport.lblBad_Cnt=3"))) << r.lines.join(u'\n').toStdString();
+    EXPECT_TRUE(r.has(QStringLiteral("frm_S_dayReport.lblJakup_Cnt=198"))) << r.lines.join(u'\n').toStdString();
+    EXPECT_TRUE(r.has(QStringLiteral("MSG frm_MSG_001: 저장이 완료되었습니다. -> Command14"))) << r.lines.join(u'\n').toStdString();
+    QString key;
+    for (const QString &l : r.lines)
+        if (l.startsWith(QStringLiteral("frm_S_dayReport.lblOp_seq_sub=")) && key.isEmpty())
+            key = l.section(u'=', 1);
+    ASSERT_FALSE(key.isEmpty());
+
+    EXPECT_EQ(query(QStringLiteral("select PRODUCT_CODE + '|' + cast(sum(CULGO_SU) as varchar) as v from S_PRODUCT_STORE"
+                                   " where CULGO_NO_SUB = '%1' and CULGO_TYPE = '재공품소모' group by PRODUCT_CODE order by PRODUCT_CODE")
+                      .arg(key))
+                  .mid(1),
+              (QStringList{QStringLiteral("RM-CLIP|396"), QStringLiteral("RM-DAMP|198"), QStringLiteral("SF-400|198")}));
+    EXPECT_EQ(query(QStringLiteral("select CULGO_TYPE + '|' + cast(isnull(IPGO_SU, -CULGO_SU) as varchar) as v from S_PRODUCT_STORE"
+                                   " where PRODUCT_CODE = 'FG-400' and (IPGO_NO_SUB = '%1' or CULGO_NO_SUB = '%1') order by idx")
+                      .arg(key))
+                  .mid(1),
+              (QStringList{QStringLiteral("재공품추가|195"), QStringLiteral("제품투입|-195")}));
+    EXPECT_EQ(query(QStringLiteral("select cast(Qty as varchar) + '|' + cast(Bad_Qty as varchar) as v from P_SANGSAN_MASTER"
+                                   " where Op_Seq_sub = '%1'").arg(key)).value(1),
+              QStringLiteral("195|3"));
+    // every lot drawn has its lot-history link, and no lot went below zero
+    EXPECT_EQ(query(QStringLiteral("select count(*) as v from S_PRODUCT_STORE s where s.CULGO_NO_SUB = '%1' and s.CULGO_TYPE = '재공품소모'"
+                                   " and not exists (select 1 from S_LOT_HISTORY h where h.ipgo_no_sub = s.CULGO_NO_SUB"
+                                   " and h.culgo_product_code = s.PRODUCT_CODE and h.culgo_lot_no = s.lot_no)").arg(key)).value(1),
+              QStringLiteral("0"));
+    EXPECT_EQ(query(kBrokenBalances.arg(QStringLiteral("S_PRODUCT_STORE"))).value(1), QStringLiteral("0"));
+}
+
 // The interim save of a running record through its hidden key, the record reopened from the
 // list, and its end past the mould's check count: the end posts only what came after the
 // interim save.
@@ -587,10 +655,10 @@ TEST_F(NorvaTouch, AnInterimSaveThenTheEndPostOnlyWhatCameSince)
         expected << QStringLiteral("RM-PP01|재공품소모|-") + QString(l.value(QStringLiteral("투입수량"))).remove(u',');
         drawn += *Decimal::parse(QString(l.value(QStringLiteral("투입수량"))).remove(u','));
     }
-    EXPECT_EQ(drawn, Decimal(340));   // 400 pieces × 0.85
+    EXPECT_EQ(drawn, Decimal(346));   // the 400 good and the 8 defective the record held: 408 pieces × 0.85
     EXPECT_EQ(afterInterim, expected);
     const QString shots = QStringLiteral("select cast(Qty as varchar) as v from B_METALLIC_COUNT where Op_Seq_sub = '%1' order by Qty desc").arg(key);
-    EXPECT_EQ(query(shots).mid(1), QStringList{QStringLiteral("400")});
+    EXPECT_EQ(query(shots).mid(1), QStringList{QStringLiteral("408")});
 
     // The end: 20 pieces more; the mould's shots now pass its check count, which the end shows
     // and goes on.
@@ -614,9 +682,9 @@ TEST_F(NorvaTouch, AnInterimSaveThenTheEndPostOnlyWhatCameSince)
     for (const auto &l : gridRows(end.lines, QStringLiteral("제품코드")))
         all << QStringLiteral("RM-PP01|재공품소모|-") + QString(l.value(QStringLiteral("투입수량"))).remove(u',');
     EXPECT_EQ(query(movements).mid(1), all);
-    EXPECT_EQ(all.size(), afterInterim.size() + 2);   // 17 more of the resin, from one lot
+    EXPECT_EQ(all.size(), afterInterim.size() + 2);   // 17 more of the resin (428 × 0.85 less 346), from one lot
     EXPECT_TRUE(all.last().endsWith(QStringLiteral("|-17"))) << all.last().toStdString();
-    EXPECT_EQ(query(shots).mid(1), (QStringList{QStringLiteral("400"), QStringLiteral("20")}));
+    EXPECT_EQ(query(shots).mid(1), (QStringList{QStringLiteral("408"), QStringLiteral("20")}));
     EXPECT_EQ(query(kBrokenBalances.arg(QStringLiteral("S_PRODUCT_STORE"))).value(1), QStringLiteral("0"));
     EXPECT_EQ(query(QStringLiteral("select count(*) as v from S_LOT_HISTORY where ipgo_no_sub = '%1'").arg(key)).value(1),
               QString::number(all.size() - 2));
@@ -845,5 +913,159 @@ TEST_F(NorvaTouch, TheJudgementOptionsTakeATouchAnywhereOnTheirFace)
         EXPECT_TRUE(r.has(QStringLiteral("MSG frm_MSG_001: 저장이 완료되었습니다. -> Command14"))) << r.lines.join(u'\n').toStdString();
         EXPECT_EQ(query(result).value(1), QLatin1String(option) == QLatin1String("optPass") ? QStringLiteral("1") : QStringLiteral("0"))
             << option;
+    }
+}
+
+// Every screen of the client at the two displays of the plant's terminals, shot through the
+// scripted terminal into the build's "screens/display-<w>x<h>" folders for a person to look at:
+// the full screens on a record of the demo plant, their dialogs and keypads as they open, the
+// inspection screen, the history screens, the status board and the picture screens. The start
+// screen is left out: it begins the start-up, which ends the program without its web server.
+TEST_F(NorvaTouch, EveryScreenIsShotAtBothDisplays)
+{
+    const QString road = QStringLiteral(R"(open FrmLogIn
+shot @/FrmLogIn.png
+open frm_S_jakupjisi_list
+touch frm_S_jakupjisi_list.btnEquipment(0)
+touch frm_S_jakupjisi_list.btnEquipment2(0)
+shot @/frm_S_jakupjisi_list.png
+touch frm_S_jakupjisi_list.btnJakup
+grid frm_S_Jakup.ss
+shot @/frm_S_Jakup.png
+touch frm_S_Jakup.Command14
+touch frm_S_jakupjisi_list.ss 2 3
+touch frm_S_jakupjisi_list.btnDayReport
+shot @/frm_S_dayReport.png
+touch frm_S_dayReport.lblBad_Cnt
+grid frm_S_badqty.ss
+shot @/frm_S_badqty.png
+touch frm_S_badqty.Command14
+touch frm_S_dayReport.btnBigadong
+grid frm_S_bigadong2.ss
+shot @/frm_S_bigadong2.png
+touch frm_S_bigadong2.Command14
+touch frm_S_dayReport.lblEmployee_name
+grid frm_S_employee.ss
+shot @/frm_S_employee.png
+touch frm_S_employee.Command14
+touch frm_S_dayReport.lblStTime
+show frm_S_starttime.Command14
+shot @/frm_S_starttime.png
+touch frm_S_starttime.Command14
+touch frm_S_dayReport.btnProcess_test
+shot @/frm_S_jajutest.png
+touch frm_S_jajutest.lbl_employee
+grid frm_S_jaju_employee.ss
+shot @/frm_S_jaju_employee.png
+touch frm_S_jaju_employee.Command14
+touch frm_S_jajutest.btnExit
+touch frm_S_dayReport.lblOk_Cnt
+show frmKey2.Text2
+shot @/frmKey2.png
+touch frmKey2.Command14
+touch frm_S_dayReport.btnProcess_test
+touch frm_S_jajutest.ss 1 11
+show frmKey2_jaju.Text2
+shot @/frmKey2_jaju.png
+touch frmKey2_jaju.Command14
+touch frm_S_jajutest.btnExit
+touch frm_S_dayReport.btnCancel
+show frm_MSG_004.Lb_msg
+shot @/frm_MSG_004.png
+touch frm_MSG_004.Command1
+touch frm_S_dayReport.btnExit
+show frm_MSG_002.Lb_msg
+shot @/frm_MSG_002.png
+touch frm_MSG_002.Command1
+invoke frm_S_dayReport.btnBigadongList
+shot @/frm_S_Report_bigadong.png
+touch frm_S_Report_bigadong.btnBadList
+shot @/frm_S_Report_badqty.png
+touch frm_S_Report_badqty.btnJakupList
+shot @/frm_S_Report_Sangsan.png
+touch frm_S_Report_Sangsan.btnDayReport
+touch frm_S_dayReport.btnJakupJisi
+touch frm_S_jakupjisi_list.btnStart
+show frm_MSG_001.Lb_msg
+shot @/frm_MSG_001.png
+touch frm_MSG_001.Command14
+open frm_MSG_003
+show frm_MSG_003.Lb_msg
+shot @/frm_MSG_003.png
+touch frm_MSG_003.Command1
+open frm_S_ImgSHow_One
+touch frm_S_ImgSHow_One.btnFind
+shot @/frm_S_ImgSHow_One.png
+open frm_S_Login
+shot @/frm_S_Login.png
+open FrmLogIn
+touch FrmLogIn.txt_member_code
+show frmKey2_EnglishandNum.Text2
+shot @/frmKey2_EnglishandNum.png
+touch frmKey2_EnglishandNum.Command14
+open frm_S_jakupjisi_list
+touch frm_S_jakupjisi_list.btnEquipment(0)
+touch frm_S_jakupjisi_list.btnEquipment2(0)
+touch frm_S_jakupjisi_list.ss 2 3
+touch frm_S_jakupjisi_list.btnDayReport
+touch frm_S_dayReport.lblEdTime
+show frm_S_endtime.Command14
+shot @/frm_S_endtime.png
+touch frm_S_endtime.Command14
+touch frm_S_dayReport.ss 1 1
+open frm_S_lot_select
+grid frm_S_lot_select.ss
+shot @/frm_S_lot_select.png
+touch frm_S_lot_select.Command14
+open frm_S_test
+shot @/frm_S_test.png
+open frm_MSG_End
+show frm_MSG_End.Lb_msg
+shot @/frm_MSG_End.png
+touch frm_MSG_End.Command14
+open frm_MSG_Start
+show frm_MSG_Start.Lb_msg
+shot @/frm_MSG_Start.png
+touch frm_MSG_Start.Command14
+open frm_S_operation_sheet
+shot @/frm_S_operation_sheet.png
+open frmImgShow
+shot @/frmImgShow.png
+open frm_S_ImgSHow_Two
+wait 500
+shot @/frm_S_ImgSHow_Two.png
+open frmKey2_English
+show frmKey2_English.Text2
+shot @/frmKey2_English.png
+touch frmKey2_English.Command14
+open DataReport1
+shot @/DataReport1.png
+)");
+    for (const QSize display : {QSize(1280, 1024), QSize(1920, 1080)}) {
+        const QString name = QStringLiteral("%1x%2").arg(display.width()).arg(display.height());
+        SCOPED_TRACE(name.toStdString());
+        const QString config = dir.filePath(name + QStringLiteral(".json"));
+        QFile f(config);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral(R"({"screens":[{"name":"panel","x":0,"y":0,"width":%1,"height":%2,"logicalDpi":96}]})")
+                    .arg(display.width()).arg(display.height()).toUtf8());
+        f.close();
+        platform = QStringLiteral("offscreen:configfile=") + config;
+        const QString shots = QDir(QStringLiteral(NORVA_BIN_DIR)).absoluteFilePath(QStringLiteral("../screens/display-") + name);
+        ASSERT_TRUE(QDir().mkpath(shots));
+        const Outcome r = run(QString(road).replace(QLatin1Char('@'), shots));
+        ASSERT_EQ(r.status, 0) << r.lines.join(u'\n').toStdString() << r.err.toStdString();
+        QStringList files;
+        for (const QString &l : r.lines) {
+            if (l.startsWith(QStringLiteral("MSG ")))
+                ADD_FAILURE() << "a box on the way: " << l.toStdString();
+            if (l.startsWith(QStringLiteral("SHOT ")))
+                files << l.mid(5);
+        }
+        EXPECT_EQ(files.size(), int(road.count(QStringLiteral("\nshot ")) + road.startsWith(QStringLiteral("shot "))));
+        for (const QString &file : files) {
+            const QImage shot(file);
+            EXPECT_EQ(shot.size(), display) << file.toStdString();
+        }
     }
 }

@@ -6,6 +6,8 @@
 #include "platform/forms/msgbox.h"
 #include "platform/system/clock.h"
 
+#include "../support/silent_server.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -551,14 +553,14 @@ TEST_F(ResumeTest, AnythingButTheMissingPartLeavesTheFileAlone)
     }
 }
 
-TEST_F(ResumeTest, NeedsAFileAndAServerThatSpeaksHttp11)
+TEST_F(ResumeTest, NeedsAFileAndAProbeThatFoundItOverHttp11)
 {
-    server.handler = [&](QTcpSocket *s, const QByteArray &) { TestServer::send(s, ok(full, "1.0")); };
-    probe();
-    log.clear();
+    // No probe has found the file yet.
+    server.handler = [&](QTcpSocket *s, const QByteArray &) { TestServer::send(s, ok(full)); };
     dl.DLResume();
     EXPECT_EQ(log.lines, (QStringList{QStringLiteral("DLError:Resume Not Supported!"), QStringLiteral("DLECode:7"),
                                       QStringLiteral("StatusChange:Resume NotSupported, Aborting Download!")}));
+    probe();
     log.clear();
     dl.setSaveLocation(dir.filePath(QStringLiteral("missing.gif")));
     dl.DLResume();
@@ -776,57 +778,81 @@ TEST_F(DownloaderTest, PropertiesNotifyAndOnlyNonDefaultsAreStored)
     EXPECT_EQ(copy.SaveLocation(), DownLoadControl::defaultSaveLocation());
 }
 
+// The version read blocks on a worker thread while this one only waits, so its web server
+// answers from threads of its own.
+using testing_support::LoopbackWeb;
+
 TEST_F(DownloaderTest, OpenUrlReturnsTheBodyOfAnyAnswer)
 {
-    server.handler = [&](QTcpSocket *s, const QByteArray &head) {
+    LoopbackWeb web([](const QByteArray &head) -> LoopbackWeb::Reply {
         if (head.contains("/NORVA/"))
-            TestServer::send(s, "HTTP/1.0 200 OK\r\n\r\n1.2,2024");   // length only by the close
-        else
-            TestServer::send(s, "HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\n\r\nnot found");
-    };
+            return {"HTTP/1.0 200 OK\r\n\r\n1.2,2024"};   // length only by the close
+        if (head.contains("/slow"))
+            return {"", "", 50, 1000};                    // says nothing for a second
+        return {"HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\n\r\nnot found"};
+    });
     Inet inet;
     inet.setTimeoutMs(2000);
-    EXPECT_EQ(inet.OpenURL(server.url(QStringLiteral("/NORVA/Report_NORVA_version.txt"))), QByteArray("1.2,2024"));
-    EXPECT_EQ(inet.OpenURL(server.url(QStringLiteral("/missing"))), QByteArray("not found"));
-    server.handler = [](QTcpSocket *, const QByteArray &) {};
+    EXPECT_EQ(inet.OpenURL(web.url(QStringLiteral("/NORVA/Report_NORVA_version.txt"))), QByteArray("1.2,2024"));
+    EXPECT_EQ(inet.OpenURL(web.url(QStringLiteral("/missing"))), QByteArray("not found"));
     inet.setTimeoutMs(200);
-    EXPECT_EQ(inet.OpenURL(server.url(QStringLiteral("/slow"))), std::nullopt);
+    EXPECT_EQ(inet.OpenURL(web.url(QStringLiteral("/slow"))), std::nullopt);
+}
+
+// A chunked answer and redirects, as a web server in front of the plant's may send them.
+TEST_F(DownloaderTest, RedirectsAreFollowedAndChunkedAnswersRead)
+{
+    const QByteArray picture = pattern(3000);
+    LoopbackWeb web([&](const QByteArray &head) -> LoopbackWeb::Reply {
+        if (head.startsWith("GET /old/"))
+            return {"HTTP/1.1 302 Found\r\nLocation: /new/" + head.mid(9, head.indexOf(' ', 9) - 9) + "\r\nContent-Length: 0\r\n\r\n"};
+        if (head.startsWith("GET /new/version.txt"))
+            return {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + chunked("1.7,2026\r\n", 3)};
+        if (head.startsWith("GET /new/no_photo.gif"))
+            return {"HTTP/1.1 200 OK\r\nContent-Length: 3000\r\n\r\n" + picture};
+        if (head.startsWith("GET /loop"))
+            return {"HTTP/1.1 301 Moved Permanently\r\nLocation: /loop\r\nContent-Length: 0\r\n\r\n"};
+        return {"HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n"};
+    });
+    Inet inet;
+    inet.setTimeoutMs(2000);
+    EXPECT_EQ(inet.OpenURL(web.url(QStringLiteral("/old/version.txt"))), QByteArray("1.7,2026\r\n"));
+    EXPECT_EQ(inet.OpenURLStatus(), QStringLiteral("200"));
+    // A redirect that never ends is no answer.
+    EXPECT_EQ(inet.OpenURL(web.url(QStringLiteral("/loop"))), std::nullopt);
+
+    // The downloader's probe follows the redirect; the file comes from where it leads.
+    dl.setUrl(web.url(QStringLiteral("/old/no_photo.gif")));
+    dl.GetFileInformation();
+    EXPECT_EQ(dl.FileSize(), 3000);
+    dl.setSaveLocation(target);
+    dl.DownLoad();
+    EXPECT_EQ(log.count(QStringLiteral("DLComplete")), 1);
+    EXPECT_EQ(readFile(target), picture);
 }
 
 // Web servers that never finish: an endless body, a length of 10 GB, a byte every 100 ms. The
 // version read gives up at its size limit or its deadline; a download at its overall deadline.
 TEST_F(DownloaderTest, HostileServersNeverHoldTheReaderOrFillTheMemory)
 {
-    QTimer drip;
-    QList<QPointer<QTcpSocket>> open;
-    QObject::connect(&drip, &QTimer::timeout, [&] {
-        for (const QPointer<QTcpSocket> &s : open)
-            if (s)
-                s->write(s->property("endless").toBool() ? QByteArray(16 * 1024, 'x') : QByteArray("x"));
+    LoopbackWeb web([](const QByteArray &head) -> LoopbackWeb::Reply {
+        if (head.contains("/endless"))
+            return {"HTTP/1.1 200 OK\r\n\r\n", QByteArray(16 * 1024, 'x'), 100, 5000};
+        if (head.contains("/huge"))
+            return {"HTTP/1.1 200 OK\r\nContent-Length: 10737418240\r\n\r\n1.2", QByteArray(16 * 1024, 'x'), 100, 5000};
+        return {"HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n", "x", 100, 5000};
     });
-    drip.start(100);
-    server.handler = [&](QTcpSocket *s, const QByteArray &head) {
-        if (head.contains("/endless")) {
-            s->write("HTTP/1.1 200 OK\r\n\r\n");
-            s->setProperty("endless", true);
-        } else if (head.contains("/huge")) {
-            s->write("HTTP/1.1 200 OK\r\nContent-Length: 10737418240\r\n\r\n1.2");
-            s->setProperty("endless", true);
-        } else {
-            s->write("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n");
-        }
-        open.append(s);
-    };
     Inet inet;
     inet.setTimeoutMs(1500);   // each trickled byte comes well inside it
     for (const char *path : {"/endless", "/huge", "/trickle"}) {
         SCOPED_TRACE(path);
-        EXPECT_EQ(inet.OpenURL(server.url(QString::fromLatin1(path))), std::nullopt);
+        EXPECT_EQ(inet.OpenURL(web.url(QString::fromLatin1(path))), std::nullopt);
     }
     // Under its idle time-out, a download ends at the transfer's deadline.
     dl.I1().setTimeoutMs(1500);
     dl.I1().setDeadlineMs(1000);
-    probe(QStringLiteral("/trickle.gif"));
+    dl.setUrl(web.url(QStringLiteral("/trickle.gif")));
+    dl.GetFileInformation();
     EXPECT_EQ(dl.FileSize(), 100000);
     dl.setSaveLocation(target);
     log.clear();
@@ -834,16 +860,17 @@ TEST_F(DownloaderTest, HostileServersNeverHoldTheReaderOrFillTheMemory)
     EXPECT_EQ(log.count(QStringLiteral("DLComplete")), 0);
     EXPECT_FALSE(QFile::exists(target));
     EXPECT_FALSE(dl.InDL());
+    EXPECT_TRUE(dl.I1().TimedOut());
 }
 
 TEST_F(DownloaderTest, OpenUrlKeepsTheStatusOfTheAnswer)
 {
-    server.handler = [&](QTcpSocket *s, const QByteArray &) {
-        TestServer::send(s, "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 3\r\n\r\n503");
-    };
+    LoopbackWeb web([](const QByteArray &) -> LoopbackWeb::Reply {
+        return {"HTTP/1.1 503 Service Unavailable\r\nContent-Length: 3\r\n\r\n503"};
+    });
     Inet inet;
     inet.setTimeoutMs(2000);
-    EXPECT_EQ(inet.OpenURL(server.url(QStringLiteral("/NORVA/Report_NORVA_version.txt"))), QByteArray("503"));
+    EXPECT_EQ(inet.OpenURL(web.url(QStringLiteral("/NORVA/Report_NORVA_version.txt"))), QByteArray("503"));
     EXPECT_EQ(inet.OpenURLStatus(), QStringLiteral("503"));
 }
 

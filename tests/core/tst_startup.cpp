@@ -2,6 +2,7 @@
 #include "core/ModDB.h"
 #include "core/Modini.h"
 #include "core/globals.h"
+#include "core/installation.h"
 #include "core/updater.h"
 #include "core/version.h"
 
@@ -9,6 +10,7 @@
 #include "platform/forms/screen.h"
 #include "platform/system/process.h"
 
+#include "../support/silent_server.h"
 #include "../support/temp_plant.h"
 
 #include <gtest/gtest.h>
@@ -20,8 +22,8 @@
 #include <QHash>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QTcpServer>
-#include <QTcpSocket>
+
+#include <mutex>
 
 using testing_support::TempPlant;
 
@@ -44,44 +46,69 @@ TEST(Version, ValAndTheHandOverRule)
     EXPECT_EQ(*Version::firstField("\r\n"), QString());
 }
 
+TEST(WebServerAddress, WithOrWithoutItsScheme)
+{
+    const struct { const char *server, *address; } cases[] = {
+        {"127.0.0.1:18080", "http://127.0.0.1:18080/NORVA/v.txt"},
+        {"web.plant", "http://web.plant/NORVA/v.txt"},
+        {"https://web.plant:8443/", "https://web.plant:8443/NORVA/v.txt"},
+        {"HTTP://web.plant", "HTTP://web.plant/NORVA/v.txt"},
+    };
+    for (const auto &c : cases) {
+        Installation::Values v;
+        v.webServer = QString::fromLatin1(c.server);
+        EXPECT_EQ(Installation::webAddress(v, QStringLiteral("/NORVA/v.txt")), QString::fromLatin1(c.address)) << c.server;
+    }
+}
+
 namespace {
 
-// A web server on the loopback address answering GET requests from a table of paths.
-class TinyWeb : public QTcpServer
+// A web server on the loopback address answering GET requests from a table of paths, on
+// threads of its own: the version fetch blocks this thread while it waits.
+class TinyWeb
 {
 public:
-    QHash<QByteArray, QByteArray> files;
+    using Reply = testing_support::LoopbackWeb::Reply;
 
-    TinyWeb()
+    TinyWeb() : m_web([this](const QByteArray &head) { return answer(head); }) {}
+
+    void serve(const QByteArray &path, const QByteArray &body) { set(path, {ok(body)}); }
+    void set(const QByteArray &path, const Reply &reply)
     {
-        listen(QHostAddress::LocalHost, 0);
-        connect(this, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *s = nextPendingConnection()) {
-                connect(s, &QTcpSocket::readyRead, s, [this, s] {
-                    m_buffers[s] += s->readAll();
-                    if (!m_buffers[s].contains("\r\n\r\n"))
-                        return;
-                    // a later socket may get this one's address: its request goes with it
-                    const QList<QByteArray> first = m_buffers.take(s).split('\n').first().split(' ');
-                    const QByteArray path = first.value(1);
-                    const bool head = first.value(0) == "HEAD";
-                    QByteArray reply;
-                    if (files.contains(path)) {
-                        const QByteArray body = files.value(path);
-                        reply = "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + (head ? QByteArray() : body);
-                    } else {
-                        reply = "HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\nConnection: close\r\n\r\n" + QByteArray(head ? "" : "not found");
-                    }
-                    s->write(reply);
-                    s->disconnectFromHost();
-                });
-                connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
-            }
-        });
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_files.insert(path, reply);
+    }
+    void remove(const QByteArray &path)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_files.remove(path);
+    }
+    int requestsFor(const QByteArray &path) const
+    {
+        int n = 0;
+        for (const QByteArray &head : m_web.requests())
+            n += head.startsWith("GET " + path + " ");
+        return n;
+    }
+    quint16 serverPort() const { return m_web.port(); }
+    void close() { m_web.close(); }
+
+    static QByteArray ok(const QByteArray &body)
+    {
+        return "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
     }
 
 private:
-    QHash<QTcpSocket *, QByteArray> m_buffers;
+    Reply answer(const QByteArray &head)
+    {
+        const QByteArray path = head.split('\n').first().split(' ').value(1);
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return m_files.value(path, {"HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\nConnection: close\r\n\r\nnot found"});
+    }
+
+    std::mutex m_mutex;
+    QHash<QByteArray, Reply> m_files;
+    testing_support::LoopbackWeb m_web;
 };
 
 struct StartUp : ::testing::Test
@@ -102,8 +129,8 @@ struct StartUp : ::testing::Test
         platform::setSingleCopyKey(QStringLiteral("norva-test-") + QString::number(QCoreApplication::applicationPid()));
         write(QStringLiteral("norva-install.ini"),
               QStringLiteral("[INSTALL]\r\nWebServer=127.0.0.1:%1\r\nDBServer=file:%2\r\n").arg(web.serverPort()).arg(plant.folder()).toUtf8());
-        web.files.insert("/NORVA/Report_NORVA_version.txt", "1.2\r\n");
-        web.files.insert("/RQM/no_photo.gif", "GIF89a-placeholder");
+        web.serve("/NORVA/Report_NORVA_version.txt", "1.2\r\n");
+        web.serve("/RQM/no_photo.gif", "GIF89a-placeholder");
         FrmSplash::setEntryOpener([this] { ++opened; });
     }
 
@@ -165,10 +192,41 @@ TEST_F(StartUp, AnEmptyLocalVersionFileOrADeadWebServerEndsWithTheTwoLineBox)
     EXPECT_EQ(boxes.last().text, failure());
 }
 
+// A web server that sends the placeholder picture a byte at a time, or nothing at all after
+// the connection: start-up gives up at its deadline (shortened here to a second) and ends as a
+// failed fetch does, without the version check.
+TEST_F(StartUp, APictureThatTricklesEndsStartUpAtTheDeadline)
+{
+    const struct { const char *name; TinyWeb::Reply picture; } cases[] = {
+        {"a byte every tenth of a second", {"HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n", "x", 100, 4000}},
+        {"no answer", {"", "", 50, 4000}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        forms::destroyAllScreens();
+        boxes.clear();
+        ends.calls.clear();
+        write(QStringLiteral("Report_NORVA_version.txt"), "1.2\r\n");
+        write(QStringLiteral("norva-install.ini"), QStringLiteral("[INSTALL]\r\nWebServer=127.0.0.1:%1\r\nDBServer=file:%2\r\nWebDeadline=1\r\n")
+                                                       .arg(web.serverPort()).arg(plant.folder()).toUtf8());
+        web.set("/RQM/no_photo.gif", c.picture);
+        FrmSplash &splash = forms::screen<FrmSplash>();
+        splash.load();
+        ASSERT_EQ(boxes.count(), 1);
+        EXPECT_EQ(boxes.last().text, failure());
+        EXPECT_EQ(boxes.last().title, QStringLiteral("에러"));
+        EXPECT_EQ(ends.calls.size(), 1);
+        EXPECT_TRUE(splash.ended());
+        EXPECT_EQ(web.requestsFor("/NORVA/Report_NORVA_version.txt"), 0);
+        EXPECT_TRUE(starts.calls.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(QDir(plant.folder()).filePath(QStringLiteral("img/no_photo.gif"))));
+    }
+}
+
 TEST_F(StartUp, AnErrorPageIsNoVersionAndStartsNoUpdater)
 {
     write(QStringLiteral("Report_NORVA_version.txt"), "1.2\r\n");
-    web.files.remove("/NORVA/Report_NORVA_version.txt");   // answered "404 Not Found" with a body
+    web.remove("/NORVA/Report_NORVA_version.txt");   // answered "404 Not Found" with a body
     forms::screen<FrmSplash>().load();
     EXPECT_TRUE(starts.calls.isEmpty());
     ASSERT_EQ(boxes.count(), 1);
@@ -244,8 +302,8 @@ TEST_F(StartUp, ASecondCopyEndsWithoutTouchingTheSettingsFile)
     EXPECT_EQ(boxes.last().icon, forms::vbInformation);
     EXPECT_EQ(ends.calls.size(), 1);
     EXPECT_FALSE(QFile::exists(QDir(plant.folder()).filePath(QStringLiteral("conf.ini"))));
-    EXPECT_TRUE(web.files.contains("/RQM/no_photo.gif"));
-    EXPECT_TRUE(read(QStringLiteral("img/no_photo.gif")).isEmpty());   // nothing fetched either
+    EXPECT_EQ(web.requestsFor("/RQM/no_photo.gif"), 0);   // nothing fetched either
+    EXPECT_TRUE(read(QStringLiteral("img/no_photo.gif")).isEmpty());
 }
 
 TEST_F(StartUp, AnUpdaterThatCannotBeStartedEndsWithTheTwoLineBox)
@@ -302,11 +360,11 @@ TEST_F(StartUp, AnUpdateCutOffInItsSwapIsMendedBeforeTheVersionIsRead)
     QByteArray list;
     for (const char *path : {"Report_NORVA", "lib/a.so", "lib/b.so"}) {
         const QByteArray body = QByteArray("new ") + path;
-        web.files.insert(QByteArray("/NORVA/release/") + path, body);
+        web.serve(QByteArray("/NORVA/release/") + path, body);
         list += QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex() + "  " + path + "\n";
     }
-    web.files.insert("/NORVA/Report_NORVA_release.sha256", list);
-    web.files.insert("/NORVA/Report_NORVA_version.txt", "2.0\r\n");
+    web.serve("/NORVA/Report_NORVA_release.sha256", list);
+    web.serve("/NORVA/Report_NORVA_version.txt", "2.0\r\n");
     for (const Case &c : cases) {
         SCOPED_TRACE(int(c.then));
         QDir(QDir(plant.folder()).filePath(QStringLiteral("lib"))).removeRecursively();

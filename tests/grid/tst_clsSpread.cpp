@@ -169,6 +169,57 @@ TEST_F(Grid, ColumnModel)
     EXPECT_TRUE(s.ColHidden());
 }
 
+// A declared column lays out as the SetColType call with its fields does; what it leaves out is
+// the common column, and an empty header shows the id.
+TEST_F(Grid, DeclaredColumnsLayOutAsSetColType)
+{
+    fpSpread t;
+    clsSpread decl;
+    decl.Spr(&t);
+    decl.SetInit(0, 3, 35, 0, 12, false, true, false, QStringLiteral("1"), true);
+    const clsSpread::Column columns[] = {
+        {.id = "code", .width = 12},
+        {.id = "qty", .header = "수량", .width = 10, .cellType = spread::CellTypeNumber,
+         .halign = clsSpread::AlignRight, .locked = false, .maxLength = 7, .showSep = true},
+        {.id = "lot", .width = 14, .hidden = true, .popup = true, .multiLine = true, .cellTag = "NU"},
+    };
+    decl.SetColumns(columns);
+    spr.SetInit(0, 3, 35, 0, 12, false, true, false, QStringLiteral("1"), true);
+    spr.SetColType(1, QStringLiteral("code"), QStringLiteral("code"), 12, QString(), 1, 60, 0, false, 0, 2, false, true,
+                   false, false, 16777215, QStringLiteral("-1000"));
+    spr.SetColType(2, QStringLiteral("수량"), QStringLiteral("qty"), 10, QString(), 13, 7, 0, true, 1, 2, false, false,
+                   false, false, 16777215, QStringLiteral("-1000"));
+    spr.SetColType(3, QStringLiteral("lot"), QStringLiteral("lot"), 14, QStringLiteral("NU"), 1, 60, 0, false, 0, 2,
+                   true, true, true, true, 16777215, QStringLiteral("-1000"));
+    t.setMaxRows(1);
+    s.setMaxRows(1);
+    for (int c = 1; c <= 3; ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(t.GetText(c, -1000), s.GetText(c, -1000));
+        EXPECT_EQ(decl.GetColID(c), spr.GetColID(c));
+        EXPECT_EQ(decl.GetCellType(c, 1), spr.GetCellType(c, 1));
+        EXPECT_EQ(decl.GetColor(c, 1), spr.GetColor(c, 1));
+        EXPECT_EQ(t.ColWidth(c), s.ColWidth(c));
+        for (fpSpread *g : {&t, &s}) {
+            g->setCol(c);
+            g->setRow(1);
+        }
+        EXPECT_EQ(t.Lock(), s.Lock());
+        EXPECT_EQ(t.TypeHAlign(), s.TypeHAlign());
+        EXPECT_EQ(t.TypeVAlign(), s.TypeVAlign());
+        EXPECT_EQ(t.CellTag(), s.CellTag());
+        EXPECT_EQ(t.TypeNumberMax(), s.TypeNumberMax());
+        EXPECT_EQ(t.TypeNumberShowSep(), s.TypeNumberShowSep());
+        EXPECT_EQ(t.TypeMaxEditLen(), s.TypeMaxEditLen());
+        EXPECT_EQ(t.TypeEditMultiLine(), s.TypeEditMultiLine());
+        t.setRow(-1);
+        s.setRow(-1);
+        EXPECT_EQ(t.ColHidden(), s.ColHidden());
+    }
+    EXPECT_EQ(t.GetText(2, -1000), QStringLiteral("수량"));
+    EXPECT_EQ(t.GetText(1, -1000), QStringLiteral("code"));
+}
+
 TEST_F(Grid, TwoHeaderRowsWithSpans)
 {
     spr.SetInit(0, 4, 40, 0, 12, false, true, false, QStringLiteral("2"), true);

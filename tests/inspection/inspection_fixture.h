@@ -31,7 +31,7 @@ inline const QString kSeq2 = QStringLiteral("20240315002001");   // work order o
 
 using production_test::MessageCatcher;   // answers every frm_MSG_001 and keeps its texts
 
-class InspectionTest : public ::testing::Test
+class InspectionTest : public testing_support::ScreenTest
 {
 protected:
     void SetUp() override
@@ -61,22 +61,6 @@ protected:
         forms::testkit::useDesignDisplay();
     }
 
-    void TearDown() override
-    {
-        if (!boxesExpected) {
-            EXPECT_EQ(boxes.texts(), QStringList()) << "no message box unless the test expects one";
-        }
-        if (!messagesExpected) {
-            EXPECT_EQ(msgs.texts, QStringList()) << "no message dialog unless the test expects one";
-        }
-        forms::destroyAllScreens();
-        touch::resetNeighbours();
-        production::resetNeighbours();
-        testing_support::closeShared();
-        platform::setProgramFolder(QString());
-        platform::Clock::reset();
-    }
-
     void exec(const QString &sqliteSql) { plant.exec(kDb, sqliteSql); }
 
     // Rows of a query as "a|b|c" texts, through the shared connection.
@@ -93,12 +77,6 @@ protected:
         }
         return out;
     }
-
-    testing_support::TempPlant plant;
-    forms::MsgBoxRecorder boxes;
-    bool boxesExpected = false;
-    MessageCatcher msgs;
-    bool messagesExpected = false;
 };
 
 } // namespace inspection_test

@@ -4,7 +4,7 @@
 // of equipment of this PC, one of another PC, a few products, on a fixed day. The screens run
 // offscreen on the embedded database through the shared connection.
 
-#include "../support/temp_plant.h"
+#include "../support/screen_fixture.h"
 
 #include "core/ModDB.h"
 #include "core/ModIP.h"
@@ -13,6 +13,7 @@
 #include "platform/forms/testkit.h"
 #include "platform/system/clock.h"
 #include "platform/system/process.h"
+#include "production/frm_S_dayReport.h"
 #include "production/frm_S_jakupjisi_list.h"
 #include "production/running_dialogs.h"
 #include "touch/neighbours.h"
@@ -30,32 +31,9 @@ inline QString ymd(const QDate &d)
     return d.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-// Answers every message dialog frm_MSG_001 that opens while it lives, and keeps its texts.
-class MessageCatcher
-{
-public:
-    MessageCatcher()
-    {
-        m_poll.setInterval(2);
-        QObject::connect(&m_poll, &QTimer::timeout, [this] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (!modal || !modal->isVisible() || modal->objectName() != QStringLiteral("frm_MSG_001"))
-                return;
-            if (auto *l = modal->findChild<QLabel *>(QStringLiteral("Lb_msg")))
-                texts.append(l->text());
-            if (auto *b = modal->findChild<QAbstractButton *>(QStringLiteral("Command14")))
-                b->click();
-        });
-        m_poll.start();
-    }
-    QString last() const { return texts.isEmpty() ? QString() : texts.last(); }
-    QStringList texts;
+using testing_support::MessageCatcher;   // answers every frm_MSG_001 and keeps its texts
 
-private:
-    QTimer m_poll;
-};
-
-class ProductionTest : public ::testing::Test
+class ProductionTest : public testing_support::ScreenTest
 {
 protected:
     static constexpr const char *kDb = "MES_NORVA";
@@ -90,21 +68,6 @@ protected:
         production::registerRunningDialogs();
     }
 
-    void TearDown() override
-    {
-        if (!boxesExpected) {
-            EXPECT_EQ(boxes.texts(), QStringList()) << "no message box unless the test expects one";
-        }
-        if (!messagesExpected) {
-            EXPECT_EQ(msgs.texts, QStringList()) << "no message dialog unless the test expects one";
-        }
-        forms::destroyAllScreens();
-        touch::resetNeighbours();
-        gGlbl_Conn.Close();
-        platform::setProgramFolder(QString());
-        platform::Clock::reset();
-    }
-
     void exec(const QString &sqliteSql) { plant.exec(QString::fromLatin1(kDb), sqliteSql); }
 
     // A work order; `juya` "NULL" writes no shift.
@@ -133,6 +96,26 @@ protected:
                  .arg(jakupDate)
                  .arg(employeeSu)
                  .arg(employee));
+    }
+
+    // Running order 001 of today for FG1, a part, on M01 with its production record started at
+    // 08:30 by a crew of two, and the registration of the running-work screen. The part's
+    // components, its bill of materials under node N1 and the component lots are given as the
+    // VALUES lists of their inserts.
+    void runningRecord(const QString &components, const QString &bom, const QString &lots)
+    {
+        order(QStringLiteral("001"), today, QStringLiteral("2"));
+        exec(QStringLiteral(
+                 "UPDATE B_PRODUCT_MASTER SET type = '반제품' WHERE product_code = 'FG1';"
+                 "INSERT INTO B_PRODUCT_MASTER (product_code, PUMBUN, PRODUCT_NAME, car_code, type, unit_code) VALUES %1;"
+                 "INSERT INTO B_BOM (bom_code, high_bom_code, product_code, usage) VALUES ('N1', NULL, 'FG1', 1), %2;"
+                 "INSERT INTO S_PRODUCT_STORE (PRODUCT_CODE, IPGO_SU, CULGO_TYPE, lot_no, JEGO_SU, REG_DATE) VALUES %3;"
+                 "INSERT INTO P_SANGSAN_MASTER (Prod_no, Seq, Op_Seq, Op_Seq_sub, Process_Code, Equipment_Code,"
+                 " Product_Code, Qty, Bad_Qty, Sdate, Stime, JISI_DATE, jakup_Date, employee_Su, employee_No)"
+                 " VALUES ('20240315001','20240315001001','20240315001','20240315001001','P10','M01','FG1',0,0,"
+                 " '2024-03-15','08:30','2024-03-15','2024-03-15',2,'E01');")
+                 .arg(components, bom, lots));
+        production::registerDayReport();
     }
 
     static frm_S_jakupjisi_list &list() { return forms::screen<frm_S_jakupjisi_list>(); }
@@ -181,11 +164,6 @@ protected:
         return out;
     }
 
-    testing_support::TempPlant plant;
-    forms::MsgBoxRecorder boxes;   // no message box ever waits for an answer
-    bool boxesExpected = false;
-    MessageCatcher msgs;           // nor does a message dialog
-    bool messagesExpected = false;
     QString ip;
     QDate today = QDate(2024, 3, 15);
 };

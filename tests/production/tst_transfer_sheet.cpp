@@ -33,20 +33,8 @@ protected:
     void SetUp() override
     {
         ProductionTest::SetUp();
-        order(QStringLiteral("001"), today, QStringLiteral("2"));
-        exec(QStringLiteral(
-            "UPDATE B_PRODUCT_MASTER SET type = '반제품' WHERE product_code = 'FG1';"
-            "INSERT INTO B_PRODUCT_MASTER (product_code, PUMBUN, PRODUCT_NAME, car_code, type, unit_code) VALUES"
-            " ('CM1','MAT-1','원단','C1','원자재','M');"
-            "INSERT INTO B_BOM (bom_code, high_bom_code, product_code, usage) VALUES ('N1', NULL, 'FG1', 1),"
-            " ('N2','N1','CM1',1);"
-            "INSERT INTO S_PRODUCT_STORE (PRODUCT_CODE, IPGO_SU, CULGO_TYPE, lot_no, JEGO_SU, REG_DATE) VALUES"
-            " ('CM1', 50, '자재입고', 'A1', 50, '2024-03-01');"
-            "INSERT INTO P_SANGSAN_MASTER (Prod_no, Seq, Op_Seq, Op_Seq_sub, Process_Code, Equipment_Code, Product_Code,"
-            " Qty, Bad_Qty, Sdate, Stime, JISI_DATE, jakup_Date, employee_Su, employee_No)"
-            " VALUES ('20240315001','20240315001001','20240315001','20240315001001','P10','M01','FG1',0,0,"
-            " '2024-03-15','08:30','2024-03-15','2024-03-15',2,'E01');"));
-        production::registerDayReport();
+        runningRecord(QStringLiteral("('CM1','MAT-1','원단','C1','원자재','M')"), QStringLiteral("('N2','N1','CM1',1)"),
+                      QStringLiteral("('CM1', 50, '자재입고', 'A1', 50, '2024-03-01')"));
         templatePath = QDir(plant.folder()).filePath(QStringLiteral("excel/") + kTemplate);
         QDir().mkpath(QFileInfo(templatePath).absolutePath());
         ASSERT_TRUE(QFile::copy(testing_support::sourceDir() + QStringLiteral("/db/excel/") + kTemplate, templatePath));

@@ -1,20 +1,51 @@
 #include "platform/http/inet.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QEventLoop>
-#include <QTcpSocket>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 
+#include <atomic>
 #include <limits>
 
 namespace {
 constexpr qint64 kLongMax = std::numeric_limits<qint32>::max();
-constexpr qint64 kSocketBuffer = 64 * 1024;   // read from the socket only this far ahead
-constexpr qint64 kBodyBuffer = 256 * 1024;    // decoded body kept ahead of the reader
-constexpr qint64 kHeaderLimit = 64 * 1024;    // a header block beyond this is refused
+constexpr qint64 kBodyBuffer = 256 * 1024;    // body read ahead of the reader, at most
+constexpr qint64 kTextPiece = 64 * 1024;      // OpenURL reads its text in pieces of this size
+constexpr int kRedirects = 10;                // redirects followed before the request fails
 constexpr int kTickMs = 50;                   // longest stretch between two looks at a wait
+constexpr int kPumpMs = 100;                  // the wait pump's period while OpenURL blocks
+
+std::atomic<Inet::WaitPump> g_waitPump{nullptr};
+
+// A failure of the transfer itself. Qt Network also reports an answer's error status (404,
+// 500, ...) as an error of the reply; such an answer is still an answer, with its headers and
+// body, and the status tells the caller what it is.
+bool isTransportError(QNetworkReply::NetworkError e)
+{
+    if (e == QNetworkReply::NoError)
+        return false;
+    return int(e) < 200 || e == QNetworkReply::ProtocolUnknownError || e == QNetworkReply::ProtocolFailure;
+}
+
+// Runs work on a thread of its own while this thread runs the wait pump every tenth of a second.
+void runOffThread(const std::function<void()> &work)
+{
+    const Inet::WaitPump pump = g_waitPump.load();
+    if (pump)
+        pump();   // the screen is drawn as it stands before the wait begins
+    QThread *worker = QThread::create(work);
+    worker->start();
+    while (!worker->wait(QDeadlineTimer(kPumpMs)))
+        if (pump)
+            pump();
+    delete worker;
+}
 } // namespace
 
 std::optional<qint64> parseDecimal32(const QString &text)
@@ -34,298 +65,165 @@ std::optional<qint64> parseDecimal32(const QString &text)
 // ---------------------------------------------------------------------------------------------
 // Inet
 
-Inet::Inet(QObject *parent) : QObject(parent) {}
+Inet::Inet(QObject *parent) : QObject(parent), m_nam(new QNetworkAccessManager(this)) {}
 
 Inet::~Inet()
 {
-    releaseSocket();
+    Cancel();
 }
 
-void Inet::releaseSocket()
+void Inet::setWaitPump(WaitPump pump)
 {
-    if (!m_socket)
-        return;
-    m_socket->disconnect(this);
-    m_socket->abort();
-    m_socket->deleteLater();
-    m_socket = nullptr;
-}
-
-void Inet::drop(State to)
-{
-    releaseSocket();
-    m_state = to;
-    m_raw.clear();
-    m_body.clear();
-    m_headerLines.clear();
-    m_headerText.clear();
-    m_bodyEnded = false;
-    m_peerClosed = false;
+    g_waitPump = pump;
 }
 
 void Inet::Cancel()
 {
-    drop(State::Idle);
+    if (m_reply) {
+        m_reply->disconnect(this);
+        m_reply->abort();
+        m_reply->deleteLater();
+    }
+    m_reply = nullptr;
+    m_headers = false;
+    m_failed = false;
+    m_body.clear();
+    m_received = 0;
 }
 
-void Inet::fail()
+void Inet::fail(bool timedOut)
 {
-    drop(State::Failed);
+    Cancel();
+    m_failed = true;
+    m_timedOut = m_timedOut || timedOut;
     Q_EMIT progressed();
 }
 
 void Inet::Execute(const QString &operation, const QString &requestHeaders)
 {
-    drop(State::Idle);
-    m_operation = operation.toUpper();
+    Cancel();
+    m_timedOut = false;
     const QUrl url(m_url, QUrl::StrictMode);
-    if (!url.isValid() || url.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) != 0 || url.host().isEmpty()) {
-        m_state = State::Failed;
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) || url.host().isEmpty()) {
+        m_failed = true;
         return;
     }
-    const int port = url.port(80);
-    QByteArray target = url.path(QUrl::FullyEncoded).toLatin1();
-    if (target.isEmpty())
-        target = "/";
-    if (url.hasQuery())
-        target += '?' + url.query(QUrl::FullyEncoded).toLatin1();
-    QByteArray host = QUrl::toAce(url.host());
-    if (host.isEmpty())
-        host = url.host().toLatin1();
-    if (host.contains(':'))
-        host = '[' + host + ']';
-    if (port != 80)
-        host += ':' + QByteArray::number(port);
 
-    m_request = m_operation.toLatin1() + ' ' + target + " HTTP/1.1\r\n"
-        + "Host: " + host + "\r\n"
-        + "User-Agent: " + QCoreApplication::applicationName().toLatin1() + "\r\n"
-        + "Accept: */*\r\n"
-        + "Connection: close\r\n";
-    QByteArray extra = requestHeaders.toLatin1();
-    if (!extra.isEmpty() && !extra.endsWith('\n'))
-        extra += "\r\n";
-    m_request += extra + "\r\n";
+    QNetworkRequest request(url);
+    request.setRawHeader("User-Agent", QCoreApplication::applicationName().toUtf8());
+    request.setRawHeader("Accept", "*/*");
+    // The body as the server holds it, so Content-Length is the size of the file written.
+    request.setRawHeader("Accept-Encoding", "identity");
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setMaximumRedirectsAllowed(kRedirects);
+    // HTTP/1.1 also over TLS: the status line keeps its meaning (and the resume its rule).
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    for (QByteArray line : requestHeaders.toLatin1().split('\n')) {
+        line = line.trimmed();
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0)
+            request.setRawHeader(line.left(colon).trimmed(), line.mid(colon + 1).trimmed());
+    }
 
-    m_state = State::Connecting;
     m_since.start();
-    m_socket = new QTcpSocket(this);
-    m_socket->setReadBufferSize(kSocketBuffer);
-    connect(m_socket, &QTcpSocket::connected, this, [this] {
-        m_state = State::Headers;
-        m_socket->write(m_request);
+    const QByteArray verb = operation.toUpper().toLatin1();
+    if (verb == "GET")
+        m_reply = m_nam->get(request);
+    else if (verb == "HEAD")
+        m_reply = m_nam->head(request);
+    else
+        m_reply = m_nam->sendCustomRequest(request, verb);
+    QNetworkReply *reply = m_reply;
+    reply->setReadBufferSize(kBodyBuffer);
+
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (!status.isValid())
+            return;
+        // A redirect is followed: its headers are not those of the answer.
+        const int code = status.toInt();
+        if (code >= 300 && code < 400 && reply->hasRawHeader("Location"))
+            return;
+        m_headers = true;
         Q_EMIT progressed();
     });
-    connect(m_socket, &QTcpSocket::readyRead, this, &Inet::pump);
-    connect(m_socket, &QTcpSocket::disconnected, this, [this] {
-        m_peerClosed = true;
-        pump();
+    connect(reply, &QNetworkReply::readyRead, this, &Inet::progressed);
+    connect(reply, &QNetworkReply::downloadProgress, this, &Inet::progressed);
+    connect(reply, &QNetworkReply::finished, this, [this, reply] {
+        if (!isTransportError(reply->error()))
+            m_headers = true;   // the last answer, whatever its status
+        Q_EMIT progressed();
     });
-    connect(m_socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
-        if (error == QAbstractSocket::RemoteHostClosedError) {
-            m_peerClosed = true;
-            pump();
-        } else {
-            fail();
-        }
-    });
-    m_socket->connectToHost(url.host(), static_cast<quint16>(port));
+}
+
+bool Inet::transportFailed() const
+{
+    return m_reply && m_reply->isFinished() && isTransportError(m_reply->error());
+}
+
+bool Inet::bodyBroken() const
+{
+    if (transportFailed())
+        return true;
+    // Qt Network takes a chunked body cut off by the close for a whole one; where the answer
+    // also announced its length, a body that ended short of it is known to be cut off.
+    if (!m_reply || !m_reply->isFinished() || m_reply->bytesAvailable() > 0)
+        return false;
+    if (!GetHeader(QStringLiteral("Transfer-Encoding")).contains(QLatin1String("chunked"), Qt::CaseInsensitive))
+        return false;
+    const std::optional<qint64> length = parseDecimal32(GetHeader(QStringLiteral("Content-Length")));
+    return length && m_received < *length;
+}
+
+void Inet::drain(qint64 want)
+{
+    // The reply's buffer is emptied whole each time: Qt Network reads on from the connection
+    // into a bounded buffer only once the reader has emptied it.
+    while (m_reply && m_headers && m_body.size() < std::max(want, kBodyBuffer) && m_reply->bytesAvailable() > 0) {
+        const QByteArray more = m_reply->read(m_reply->bytesAvailable());
+        m_received += more.size();
+        m_body += more;
+    }
+}
+
+bool Inet::Failed() const
+{
+    // A body that breaks off after the headers fails the transfer (GetChunk), not the request.
+    return m_failed || (transportFailed() && !m_headers);
 }
 
 bool Inet::StillExecuting() const
 {
-    return m_state == State::Connecting || m_state == State::Headers;
+    return m_reply && !m_headers && !Failed();
 }
 
 bool Inet::BodyComplete() const
 {
-    return m_state == State::Body && m_bodyEnded && m_body.isEmpty();
+    return m_reply && m_headers && m_reply->isFinished() && m_reply->bytesAvailable() == 0 && m_body.isEmpty() && !bodyBroken();
 }
 
-void Inet::pump()
+QString Inet::StatusCode() const
 {
-    while (m_socket && (m_state == State::Headers || m_state == State::Body)) {
-        if (m_state == State::Body && m_body.size() >= kBodyBuffer)
-            break;
-        const QByteArray more = m_socket->read(16 * 1024);
-        if (more.isEmpty())
-            break;
-        m_raw += more;
-        parse();
-    }
-    if (m_socket && m_peerClosed && m_socket->bytesAvailable() == 0)
-        peerClosed();
-    Q_EMIT progressed();
-}
-
-void Inet::peerClosed()
-{
-    if (m_state == State::Body && m_framing == Framing::UntilClose) {
-        m_bodyEnded = true;
-        releaseSocket();
-    } else if (m_state == State::Body && m_bodyEnded) {
-        releaseSocket();
-    } else if (m_state == State::Headers || m_state == State::Connecting || m_state == State::Body) {
-        fail();   // closed before the headers or the body were whole
-    }
-}
-
-std::optional<QByteArray> Inet::takeLine()
-{
-    const qsizetype nl = m_raw.indexOf('\n');
-    if (nl < 0) {
-        if (m_raw.size() > kHeaderLimit)
-            fail();
-        return std::nullopt;
-    }
-    QByteArray line = m_raw.left(nl);
-    m_raw.remove(0, nl + 1);
-    if (line.endsWith('\r'))
-        line.chop(1);
-    return line;
-}
-
-void Inet::parse()
-{
-    while (m_state == State::Headers) {
-        const auto line = takeLine();
-        if (!line)
-            return;
-        if (!parseHeaderLine(*line)) {
-            fail();
-            return;
-        }
-    }
-    if (m_state == State::Body)
-        parseBody();
-}
-
-bool Inet::parseHeaderLine(const QByteArray &line)
-{
-    if (m_headerLines.isEmpty()) {
-        // Status line: "HTTP/1.1 200 OK".
-        if (!line.startsWith("HTTP/") || line.size() < 12 || line.at(8) != ' ')
-            return false;
-        m_headerLines.append(QString::fromLatin1(line));
-        return true;
-    }
-    if (!line.isEmpty()) {
-        m_headerLines.append(QString::fromLatin1(line));
-        return m_headerLines.size() < 1000;
-    }
-    // End of the header block. An interim answer (1xx but 101) is followed by the real one.
-    const QString status = m_headerLines.first().mid(9, 3);   // not yet the answer's headers
-    if (status.startsWith(QLatin1Char('1')) && status != QLatin1String("101")) {
-        m_headerLines.clear();
-        return true;
-    }
-    m_headerText = m_headerLines.join(QStringLiteral("\r\n"));
-    startBody();
-    return true;
-}
-
-void Inet::startBody()
-{
-    m_state = State::Body;
-    m_bodyEnded = false;
-    const QString status = m_headerLines.first().mid(9, 3);
-    const qint64 length = parseDecimal32(GetHeader(QStringLiteral("Content-Length"))).value_or(-1);
-    if (m_operation == QLatin1String("HEAD") || status == QLatin1String("204") || status == QLatin1String("304")) {
-        m_framing = Framing::None;
-        m_bodyEnded = true;
-    } else if (GetHeader(QStringLiteral("Transfer-Encoding")).contains(QLatin1String("chunked"), Qt::CaseInsensitive)) {
-        m_framing = Framing::Chunked;
-        m_chunkStep = ChunkStep::Size;
-    } else if (length >= 0) {
-        m_framing = Framing::Length;
-        m_remaining = length;
-        m_bodyEnded = length == 0;
-    } else {
-        m_framing = Framing::UntilClose;
-    }
-}
-
-void Inet::parseBody()
-{
-    switch (m_framing) {
-    case Framing::None:
-        m_raw.clear();
-        return;
-    case Framing::UntilClose:
-        m_body += m_raw;
-        m_raw.clear();
-        return;
-    case Framing::Length: {
-        const qint64 take = std::min<qint64>(m_remaining, m_raw.size());
-        m_body += m_raw.left(take);
-        m_remaining -= take;
-        m_raw.clear();   // bytes past the announced length are not part of the body
-        m_bodyEnded = m_remaining == 0;
-        return;
-    }
-    case Framing::Chunked:
-        break;
-    }
-    while (!m_bodyEnded) {
-        if (m_chunkStep == ChunkStep::Data) {
-            const qint64 take = std::min<qint64>(m_remaining, m_raw.size());
-            m_body += m_raw.left(take);
-            m_raw.remove(0, take);
-            m_remaining -= take;
-            if (m_remaining > 0)
-                return;
-            m_chunkStep = ChunkStep::DataEnd;
-            continue;
-        }
-        const auto next = takeLine();
-        if (!next)
-            return;
-        const QByteArray &line = *next;
-        switch (m_chunkStep) {
-        case ChunkStep::Size: {
-            const qsizetype semi = line.indexOf(';');
-            const QByteArray hex = (semi < 0 ? line : line.left(semi)).trimmed();
-            bool ok = false;
-            const qint64 size = hex.toLongLong(&ok, 16);
-            if (!ok || size < 0 || hex.size() > 15) {
-                fail();
-                return;
-            }
-            m_remaining = size;
-            m_chunkStep = size == 0 ? ChunkStep::Trailer : ChunkStep::Data;
-            break;
-        }
-        case ChunkStep::DataEnd:
-            if (!line.isEmpty()) {
-                fail();
-                return;
-            }
-            m_chunkStep = ChunkStep::Size;
-            break;
-        case ChunkStep::Trailer:
-            if (line.isEmpty())
-                m_bodyEnded = true;
-            break;
-        case ChunkStep::Data:
-            break;
-        }
-    }
-    m_raw.clear();
+    if (!m_reply || !m_headers)
+        return {};
+    const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    return status.isValid() ? QString::number(status.toInt()) : QString();
 }
 
 QString Inet::GetHeader(const QString &name) const
 {
-    if (name.isEmpty())
-        return m_headerText;
-    if (m_headerText.isEmpty())
+    if (!m_reply || !m_headers)
         return {};
-    for (qsizetype i = 1; i < m_headerLines.size(); ++i) {
-        const QString &line = m_headerLines.at(i);
-        const qsizetype colon = line.indexOf(QLatin1Char(':'));
-        if (colon > 0 && line.left(colon).trimmed().compare(name, Qt::CaseInsensitive) == 0)
-            return line.mid(colon + 1).trimmed();
-    }
-    return {};
+    if (!name.isEmpty())
+        return QString::fromLatin1(m_reply->rawHeader(name.toLatin1())).trimmed();
+    QStringList lines{QStringLiteral("HTTP/1.1 ") + StatusCode() + QLatin1Char(' ')
+                      + m_reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString()};
+    const auto pairs = m_reply->rawHeaderPairs();
+    for (const auto &p : pairs)
+        lines << QString::fromLatin1(p.first) + QStringLiteral(": ") + QString::fromLatin1(p.second);
+    return lines.join(QStringLiteral("\r\n"));
 }
 
 bool Inet::waitUntil(const std::function<bool()> &done, const std::function<bool()> &interrupt, bool idleTimeout)
@@ -339,7 +237,7 @@ bool Inet::waitUntil(const std::function<bool()> &done, const std::function<bool
         if (m_deadlineMs > 0 && m_since.isValid())
             left = std::min<qint64>(left, m_deadlineMs - m_since.elapsed());
         if (left <= 0) {
-            fail();
+            fail(true);
             return false;
         }
         QEventLoop loop;
@@ -364,47 +262,53 @@ void Inet::Wait(const std::function<bool()> &interrupt)
 
 std::optional<QByteArray> Inet::GetChunk(qint64 size)
 {
-    if (m_state == State::Idle || m_state == State::Failed)
+    if (!m_reply || Failed() || bodyBroken())
         return std::nullopt;
     size = std::max<qint64>(size, 0);
     const bool ready = waitUntil(
-        [this, size] { return m_state == State::Failed || (m_state == State::Body && (m_body.size() >= size || m_bodyEnded)); },
+        [this, size] {
+            drain(size);
+            return !m_reply || Failed() || (m_headers && (m_body.size() >= size || (m_reply->isFinished() && m_reply->bytesAvailable() == 0)));
+        },
         {}, true);
-    if (!ready || m_state != State::Body)
+    if (!ready || !m_reply || Failed() || !m_headers || bodyBroken())
         return std::nullopt;
     QByteArray piece = m_body.left(size);
     m_body.remove(0, piece.size());
-    if (m_socket)
-        QTimer::singleShot(0, this, &Inet::pump);   // room again: read on from the socket
     return piece;
 }
 
-std::optional<QByteArray> Inet::OpenURL(const QString &url)
+std::optional<QByteArray> Inet::OpenURL(const QString &url, qint64 limit)
 {
     m_openUrlStatus.clear();
-    const int deadline = m_deadlineMs;
-    m_deadlineMs = m_timeoutMs;
-    setURL(url);
-    Execute();
-    Wait();
-    m_openUrlStatus = StatusCode();
-    QByteArray body;
-    // An announced length beyond the limit is refused before any of the body is read.
-    const std::optional<qint64> length = parseDecimal32(GetHeader(QStringLiteral("Content-Length")));
-    bool ok = !Failed() && !(length && *length > OpenURLLimit);
-    while (ok) {
-        const auto piece = GetChunk(kSocketBuffer);
-        ok = piece && body.size() + piece->size() <= OpenURLLimit;
-        if (!ok)
-            break;
-        body += *piece;
-        if (BodyComplete())
-            break;
-    }
-    Cancel();
-    m_deadlineMs = deadline;
-    if (!ok)
-        return std::nullopt;
-    return body;
+    const int timeout = m_timeoutMs;
+    std::optional<QByteArray> result;
+    QString status;
+    runOffThread([&] {
+        Inet inet;
+        inet.setTimeoutMs(timeout);
+        inet.setDeadlineMs(timeout);   // the whole answer within one time-out
+        inet.setURL(url);
+        inet.Execute();
+        inet.Wait();
+        status = inet.StatusCode();
+        // An announced length beyond the limit is refused before any of the body is read.
+        const std::optional<qint64> length = parseDecimal32(inet.GetHeader(QStringLiteral("Content-Length")));
+        bool ok = !inet.Failed() && !(length && *length > limit);
+        QByteArray body;
+        while (ok) {
+            const auto piece = inet.GetChunk(std::min(kTextPiece, limit + 1));
+            ok = piece && body.size() + piece->size() <= limit;
+            if (!ok)
+                break;
+            body += *piece;
+            if (inet.BodyComplete())
+                break;
+        }
+        inet.Cancel();
+        if (ok)
+            result = body;
+    });
+    m_openUrlStatus = status;
+    return result;
 }
-

@@ -1,19 +1,21 @@
 #pragma once
 
-// The Internet Transfer control: an HTTP/1.1 client over a plain TCP socket, so the status
-// line, the headers and the body's framing (length, chunked, up to the close) are exactly what
-// the server sent.
+// The Internet Transfer control over Qt Network: one request at a time through a
+// QNetworkAccessManager, HTTP or HTTPS, redirects followed, a body framed by its length, in
+// chunks or up to the close. Every wait has a time-out and every transfer an overall deadline,
+// so a dead or trickling server cannot hold the program.
 
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QObject>
+#include <QPointer>
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 #include <optional>
 
-class QTcpSocket;
+class QNetworkAccessManager;
+class QNetworkReply;
 
 // A whole number of the 32-bit range written as plain decimal digits, nothing else.
 std::optional<qint64> parseDecimal32(const QString &text);
@@ -41,7 +43,7 @@ public:
     void setDeadlineMs(int ms) { m_deadlineMs = ms; }
 
     // Starts a request for URL(), dropping the one before. requestHeaders are extra header
-    // lines, each ended by a line break.
+    // lines ("Name: value"), each ended by a line break.
     void Execute(const QString &operation = QStringLiteral("GET"), const QString &requestHeaders = {});
 
     // True while the response headers have not arrived and the request has not failed.
@@ -53,6 +55,8 @@ public:
 
     // Without a name: the response's header text, its status line first ("HTTP/1.1 200 OK"),
     // lines joined by CR LF. With a name: that header's value (any letter case), "" when absent.
+    // Requests go in HTTP/1.1, and Qt Network does not tell an HTTP/1.0 answer apart: the
+    // status line always says "HTTP/1.1".
     QString GetHeader(const QString &name = {}) const;
 
     // The next body bytes: size of them, fewer only at the end of the body, none after it.
@@ -61,61 +65,51 @@ public:
     std::optional<QByteArray> GetChunk(qint64 size);
 
     // The three-digit status code of the answer, "" before the headers have arrived.
-    QString StatusCode() const { return m_headerText.mid(9, 3); }
+    QString StatusCode() const;
     // The whole body has arrived and been taken by GetChunk.
     bool BodyComplete() const;
     // The request failed (unusable address, connection error, broken answer, time-out).
-    bool Failed() const { return m_state == State::Failed; }
+    bool Failed() const;
+    // The last request ended at its time-out or its deadline (kept until the next Execute).
+    bool TimedOut() const { return m_timedOut; }
 
     // Drops the current request.
     void Cancel();
 
-    // Blocking GET of a small text (at most OpenURLLimit bytes, within one time-out in all): the
-    // body of the answer whatever its status; empty optional when the server cannot be reached,
-    // the answer breaks off, is larger, or does not come in time. The answer's status code
-    // stays readable in OpenURLStatus().
-    std::optional<QByteArray> OpenURL(const QString &url);
-    QString OpenURLStatus() const { return m_openUrlStatus; }
+    // Blocking GET of a small text (at most limit bytes, within one time-out in all): the body
+    // of the answer whatever its status; empty optional when the server cannot be reached, the
+    // answer breaks off, is larger, or does not come in time. The answer's status code stays
+    // readable in OpenURLStatus(). The request runs on a worker thread while the calling thread
+    // only runs the wait pump (see setWaitPump): no input is taken and no timer fires meanwhile.
     static constexpr qint64 OpenURLLimit = 64 * 1024;
+    std::optional<QByteArray> OpenURL(const QString &url, qint64 limit = OpenURLLimit);
+    QString OpenURLStatus() const { return m_openUrlStatus; }
+
+    // What the calling thread does every tenth of a second while OpenURL waits (the screens set
+    // a repaint of the windows); null: nothing.
+    using WaitPump = void (*)();
+    static void setWaitPump(WaitPump pump);
 
 Q_SIGNALS:
     void progressed();
 
 private:
-    enum class State { Idle, Connecting, Headers, Body, Failed };
-    enum class Framing { None, Length, Chunked, UntilClose };
-    enum class ChunkStep { Size, Data, DataEnd, Trailer };
-
-    void pump();
-    void parse();
-    // The next whole line of the bytes received, without its line end; none while incomplete.
-    std::optional<QByteArray> takeLine();
-    bool parseHeaderLine(const QByteArray &line);
-    void startBody();
-    void parseBody();
-    void peerClosed();
-    void fail();
-    void drop(State to);   // ends the request, forgetting its answer
-    void releaseSocket();
+    void fail(bool timedOut);
     bool waitUntil(const std::function<bool()> &done, const std::function<bool()> &interrupt, bool idleTimeout);
+    bool transportFailed() const;
+    bool bodyBroken() const;
+    void drain(qint64 want);
 
     QString m_url;
     int m_timeoutMs = 5000;
     int m_deadlineMs = 10 * 60 * 1000;
     QElapsedTimer m_since;            // from Execute
     QString m_openUrlStatus;
-    QString m_operation;
-    QTcpSocket *m_socket = nullptr;
-    State m_state = State::Idle;
-    bool m_peerClosed = false;
-    QByteArray m_request;
-    QByteArray m_raw;                 // bytes received and not yet parsed
-    QStringList m_headerLines;
-    QString m_headerText;
-    Framing m_framing = Framing::None;
-    qint64 m_remaining = 0;           // of the body (Length) or of the current chunk
-    ChunkStep m_chunkStep = ChunkStep::Size;
-    bool m_bodyEnded = false;
-    QByteArray m_body;                // body bytes decoded and not yet taken
+    QNetworkAccessManager *m_nam = nullptr;
+    QPointer<QNetworkReply> m_reply;
+    bool m_headers = false;           // the final answer's headers have arrived
+    bool m_failed = false;
+    bool m_timedOut = false;
+    QByteArray m_body;                // body bytes taken from the reply, not yet by GetChunk
+    qint64 m_received = 0;            // body bytes taken from the reply in all
 };
-
