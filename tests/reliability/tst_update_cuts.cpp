@@ -29,8 +29,8 @@ namespace {
 
 constexpr int kLanes = 4;        // program folders cut at once
 constexpr int kRounds = 25;      // cuts of each lane's swap
-constexpr int kReplaced = 300;   // files of the release that replace installed ones
-constexpr int kAdded = 80;       // files of the release new to the folder, some in new folders
+constexpr int kReplaced = 230;   // files of the release that replace installed ones
+constexpr int kAdded = 70;       // files of the release new to the folder, some in new folders
 
 QString bin(const QString &name)
 {
@@ -103,7 +103,7 @@ Release oldRelease()
     r.files.insert(QStringLiteral("conf.ini"), "[DB_SETTING]\r\nDBPWD=kept\r\n");
     r.files.insert(QStringLiteral("notes/shift.txt"), "the plant's own");
     for (int i = 0; i < kReplaced - 3; ++i)
-        r.files.insert(QStringLiteral("lib/report-norva/modules/part%1/resources/translations/ko_KR/LC_MESSAGES/report-norva-component-%2-translation-table.qm").arg(i % 7).arg(i, 3, 10, QLatin1Char('0')),
+        r.files.insert(QStringLiteral("lib/report-norva/shop-floor-terminal/modules/part%1/resources/translations/ko_KR/LC_MESSAGES/report-norva-shop-floor-terminal-component-%2-translation-table-for-korean.qm").arg(i % 7).arg(i, 3, 10, QLatin1Char('0')),
                        "old " + QByteArray::number(i));
     return r;
 }
@@ -119,7 +119,7 @@ QMap<QString, QByteArray> listed()
             && it.key() != QLatin1String("Report_NORVA_version.txt"))
             out.insert(it.key(), "new " + it.key().toUtf8());
     for (int i = 0; i < kAdded; ++i)
-        out.insert(QStringLiteral("plugins/set%1/deep/report-norva-plugin-%2-for-the-moulding-cell-status-boards-and-box-labels.so").arg(i % 3).arg(i), "added " + QByteArray::number(i));
+        out.insert(QStringLiteral("plugins/set%1/deep/report-norva-shop-floor-terminal-plugin-%2-for-the-moulding-cell-status-boards-and-box-labels.so").arg(i % 3).arg(i), "added " + QByteArray::number(i));
     return out;
 }
 
