@@ -184,4 +184,20 @@ void openEntryScreen()
     }
 }
 
+int startUp(QApplication &app, const std::function<void()> &entryOpened)
+{
+    setUp(app);
+    FrmSplash::setEntryOpener([entryOpened] {
+        openEntryScreen();
+        if (entryOpened)
+            entryOpened();
+    });
+    FrmSplash &splash = forms::screen<FrmSplash>();
+    splash.load();
+    if (splash.ended())
+        return 0;
+    splash.show();
+    return app.exec();
+}
+
 } // namespace client

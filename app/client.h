@@ -7,6 +7,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 class QApplication;
 
 namespace client {
@@ -17,6 +19,10 @@ void setUp(QApplication &app);
 
 // Opens the entry screen that the installation names (the end of start-up).
 void openEntryScreen();
+
+// The whole program: sets up, walks the start-up road of the splash screen to the entry screen,
+// then runs `entryOpened` (when given) and the event loop. Returns the program's exit status.
+int startUp(QApplication &app, const std::function<void()> &entryOpened = {});
 
 // Runs a screen's public procedure that no screen of the client calls, by "FORM.PROCEDURE"
 // (the scripted terminal's `call`); false when the name is unknown or its screen is not loaded.

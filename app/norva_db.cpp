@@ -40,23 +40,11 @@ int usage()
     return 2;
 }
 
-QString dataFile(const QString &name)
+// The schema and the demo plants, built into the program.
+QString plantScript(const QString &name)
 {
-    for (const QString &base : {QCoreApplication::applicationDirPath() + QStringLiteral("/db"),
-                                QStringLiteral(NORVA_SOURCE_DIR "/db")}) {
-        const QString path = QDir(base).filePath(name);
-        if (QFileInfo::exists(path))
-            return path;
-    }
-    return {};
-}
-
-QString readFile(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(f.readAll());
+    QFile f(QStringLiteral(":/db/") + name);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
 // Runs SQLite text directly on a database file (schema and demo are written for SQLite).
@@ -117,20 +105,13 @@ bool createDatabase(const QString &folder, const QString &name, bool demo)
     }
     db::tsql::install(handle);
     bool ok = runScript(handle, QStringLiteral("PRAGMA journal_mode=WAL;"), QStringLiteral("journal"));
-    const QString schema = dataFile(QStringLiteral("schema.sql"));
-    if (ok && !schema.isEmpty())
-        ok = runScript(handle, readFile(schema), QStringLiteral("schema.sql"));
+    if (ok)
+        ok = runScript(handle, plantScript(QStringLiteral("schema.sql")), QStringLiteral("schema.sql"));
     if (ok && demo) {
         const QString demoName = isSite(name) ? QStringLiteral("demo-site.sql") : QStringLiteral("demo.sql");
-        const QString demoFile = dataFile(demoName);
-        if (demoFile.isEmpty()) {
-            err() << "ERR " << demoName << " not found\n";
-            ok = false;
-        } else {
-            ok = writeSetup(handle, name)
-                 && runScript(handle, readFile(demoFile), demoName)
-                 && runScript(handle, QStringLiteral("DROP TABLE norva_setup; COMMIT;"), QStringLiteral("setup"));
-        }
+        ok = writeSetup(handle, name)
+             && runScript(handle, plantScript(demoName), demoName)
+             && runScript(handle, QStringLiteral("DROP TABLE norva_setup; COMMIT;"), QStringLiteral("setup"));
     }
     sqlite3_close(handle);
     if (!ok) {

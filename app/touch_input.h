@@ -1,7 +1,7 @@
 #pragma once
 
 // A finger on the panel, for the programs that drive the client's screens from a script
-// (norva-touch and the client's own operator script).
+// (norva-touch and the end-to-end tests' operator).
 
 #include <QString>
 

@@ -11,7 +11,7 @@
 #include "core/ModIP.h"
 #include "core/globals.h"
 #include "platform/db/connection.h"
-#include "platform/forms/testkit.h"
+#include "testkit.h"
 #include "production/frm_S_dayReport.h"
 
 #include <QAbstractButton>

@@ -17,7 +17,7 @@
 #include "history/history_sql.h"
 #include "platform/db/connection.h"
 #include "platform/db/tsql.h"
-#include "platform/forms/testkit.h"
+#include "testkit.h"
 #include "platform/system/clock.h"
 
 #include <QApplication>

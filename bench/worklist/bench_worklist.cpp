@@ -13,7 +13,7 @@
 #include "core/ModIP.h"
 #include "core/globals.h"
 #include "platform/db/connection.h"
-#include "platform/forms/testkit.h"
+#include "testkit.h"
 #include "production/frm_S_jakupjisi_list.h"
 
 #include <QApplication>

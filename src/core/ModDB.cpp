@@ -18,6 +18,7 @@ namespace {
 bool g_lastFailed = false;
 db::Connection *g_numbered = nullptr;   // the connection of an active NumberedSave
 bool g_numberedBegun = false;           // it holds a transaction the next list joins
+bool g_numberedQuiet = true;            // its list's failure is logged without a box
 
 QString appTitle()
 {
@@ -133,8 +134,8 @@ static bool execList(const QStringList &sqls, db::Connection &conn, const QStrin
 {
     g_lastFailed = true;
     WaitPointer wait;
-    const bool numbered = g_numbered == &conn;
-    const bool joined = numbered && g_numberedBegun && conn.State() == db::adStateOpen;
+    const bool numbered = g_numbered == &conn && g_numberedQuiet;
+    const bool joined = g_numbered == &conn && g_numberedBegun && conn.State() == db::adStateOpen;
     g_numbered = nullptr;   // one list per numbered save
     g_numberedBegun = false;
     if (!joined)
@@ -170,6 +171,7 @@ NumberedSave::NumberedSave(db::Connection &conn)
 {
     g_numbered = &conn;
     g_numberedBegun = false;
+    g_numberedQuiet = true;
     if (!conn.isEmbedded() || conn.State() != db::adStateOpen)
         return;
     try {
@@ -184,6 +186,34 @@ NumberedSave::NumberedSave(db::Connection &conn)
 NumberedSave::~NumberedSave()
 {
     abandonNumberedSave();
+}
+
+HeldSave::HeldSave(db::Connection &conn, const QString &location)
+{
+    g_numbered = &conn;
+    g_numberedBegun = false;
+    g_numberedQuiet = false;
+    reconnectIfClosed(conn);
+    if (conn.State() != db::adStateOpen)
+        return;
+    try {
+        WaitPointer wait;
+        conn.BeginTrans();
+        g_numberedBegun = true;
+    } catch (const db::Error &e) {
+        const ModFN::ErrInfo err(e);
+        ModFN::gsErrLog(err, err.Description, location);
+    }
+}
+
+HeldSave::~HeldSave()
+{
+    abandonNumberedSave();
+}
+
+bool HeldSave::held() const
+{
+    return g_numbered != nullptr && g_numberedBegun;
 }
 
 void abandonNumberedSave()

@@ -34,6 +34,25 @@ public:
     NumberedSave &operator=(const NumberedSave &) = delete;
 };
 
+// A save that reads what it is about to write from (the stock of the lots it draws, what a record
+// has posted so far). For the life of the object, the next statement list run on `conn` joins one
+// transaction begun here, on every backend: the reads in between run inside it (on the embedded
+// database under its write lock, on the plant server under the update locks of their hints), so
+// no other terminal changes what they read before the list commits. A transaction that cannot
+// begin (the lock held for the whole time-out) is logged and shown as a failed list is, with
+// `location`; a failure of the list likewise. Unused, it rolls back what it began; a failed read
+// logged in between ends it.
+class HeldSave
+{
+public:
+    HeldSave(db::Connection &conn, const QString &location);
+    ~HeldSave();
+    HeldSave(const HeldSave &) = delete;
+    HeldSave &operator=(const HeldSave &) = delete;
+    // Whether the transaction is open and the next list will join it.
+    bool held() const;
+};
+
 // Ends an active numbered save without writing, before a box is shown: no terminal may wait
 // for the write lock while an operator reads a message.
 void abandonNumberedSave();

@@ -3,6 +3,8 @@
 #include "core/ModFN.h"
 #include "production/worklist_sql.h"
 
+#include <cmath>
+
 namespace production::entries {
 
 namespace {
@@ -52,8 +54,9 @@ std::optional<qint64> cellNumber(const QString &value)
     if (ok)
         return n;
     // A number cell may keep a value with a decimal point ("12.0"); its whole part counts.
+    // A value beyond 64 bits is no count (and is not cast, which would be undefined).
     const double d = v.toDouble(&ok);
-    if (ok && d == double(qint64(d)))
+    if (ok && std::abs(d) < 9.2e18 && d == double(qint64(d)))
         return qint64(d);
     return std::nullopt;
 }

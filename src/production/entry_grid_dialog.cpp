@@ -4,6 +4,7 @@
 #include "platform/system/clock.h"
 #include "production/dayreport_link.h"
 #include "production/full_screen_controls.h"
+#include "touch/dialogs.h"
 #include "touch/keyfaces.h"
 #include "touch/keypad_base.h"
 #include "touch/keypads.h"
@@ -38,6 +39,20 @@ entries::Stamp entryStamp()
 {
     const QDateTime now = platform::Clock::now();
     return {gGlbl_MemberCode, now.toString(QStringLiteral("yyyy-MM-dd")), now.toString(QStringLiteral("HHmmss"))};
+}
+
+std::optional<QList<qint64>> entryNumbers(clsSpread &spr, const QString &entryColumn, const QString &refusal)
+{
+    QList<qint64> numbers;
+    for (int r = 1; r <= spr.cSPR()->MaxRows(); ++r) {
+        const std::optional<qint64> n = entries::cellNumber(spr.ValueWithColID(entryColumn, r));
+        if (!n) {
+            touch::showMessage001(refusal);
+            return std::nullopt;
+        }
+        numbers.append(*n);
+    }
+    return numbers;
 }
 
 void layEntryGrid(clsSpread &spr, std::span<const clsSpread::Column> columns)

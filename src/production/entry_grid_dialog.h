@@ -16,6 +16,7 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
 #include <span>
 #include <utility>
 
@@ -41,6 +42,9 @@ private:
 
 // The audit stamp of a save: the logged-in member, today and the time now.
 entries::Stamp entryStamp();
+// The numbers of the entry column, row by row. A cell that reads as no number shows `refusal`
+// in the message dialog and gives nothing, so that the save writes nothing.
+std::optional<QList<qint64>> entryNumbers(clsSpread &spr, const QString &entryColumn, const QString &refusal);
 // Lays an entry grid out: no rows, row height 40, font 16 bold, one header row, the columns of
 // the table in their order.
 void layEntryGrid(clsSpread &spr, std::span<const clsSpread::Column> columns);

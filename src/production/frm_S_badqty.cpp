@@ -5,7 +5,6 @@
 #include "platform/forms/design.h"
 #include "production/dayreport_link.h"
 #include "production/entries.h"
-#include "touch/dialogs.h"
 
 using namespace forms;
 using namespace production;
@@ -112,20 +111,18 @@ void frm_S_badqty::lsHiddenCounts()
 bool frm_S_badqty::save()
 {
     BadqtyView &v = view();
+    const std::optional<QList<qint64>> qtys = entryNumbers(spr, entryColumn(), QStringLiteral("수량을 확인해주십시오."));
+    if (!qtys)
+        return false;
     QList<entries::DefectRow> rows;
-    for (int r = 1; r <= v.ss->MaxRows(); ++r) {
-        const std::optional<qint64> qty = entries::cellNumber(spr.ValueWithColID(QStringLiteral("수량"), r));
-        if (!qty) {
-            touch::showMessage001(QStringLiteral("수량을 확인해주십시오."));
-            return false;
-        }
+    for (int r = 1; r <= qtys->size(); ++r) {
         entries::DefectRow row;
         row.idx = spr.TextWithColID(QStringLiteral("idx"), r);
         row.processCode = spr.TextWithColID(QStringLiteral("공정코드"), r);
         row.productCode = spr.TextWithColID(QStringLiteral("제품코드"), r);
         row.defectCode = spr.TextWithColID(QStringLiteral("부적합코드"), r);
         row.shownQty = spr.TextWithColID(QStringLiteral("수량"), r);
-        row.qty = *qty;
+        row.qty = qtys->at(r - 1);
         row.remark = spr.TextWithColID(QStringLiteral("비고"), r);
         rows.append(row);
     }

@@ -4,7 +4,6 @@
 #include "core/globals.h"
 #include "production/dayreport_link.h"
 #include "production/entries.h"
-#include "touch/dialogs.h"
 
 using namespace forms;
 using namespace production;
@@ -60,15 +59,13 @@ QString frm_S_bigadong2::listSql() const
 bool frm_S_bigadong2::save()
 {
     Bigadong2View &v = view();
+    const std::optional<QList<qint64>> minutes = entryNumbers(spr, entryColumn(), QStringLiteral("시간을 확인해주십시오."));
+    if (!minutes)
+        return false;
     QList<entries::DowntimeRow> rows;
-    for (int r = 1; r <= v.ss->MaxRows(); ++r) {
-        const std::optional<qint64> minutes = entries::cellNumber(spr.ValueWithColID(QStringLiteral("분"), r));
-        if (!minutes) {
-            touch::showMessage001(QStringLiteral("시간을 확인해주십시오."));
-            return false;
-        }
+    for (int r = 1; r <= minutes->size(); ++r) {
         rows.append({spr.TextWithColID(QStringLiteral("idx"), r), spr.TextWithColID(QStringLiteral("비가동코드"), r),
-                     spr.TextWithColID(QStringLiteral("분"), r), *minutes});
+                     spr.TextWithColID(QStringLiteral("분"), r), minutes->at(r - 1)});
     }
     const entries::Stamp stamp = entryStamp();
     const qint64 crew = entries::cellNumber(v.lblEmployee_su->Caption()).value_or(0);

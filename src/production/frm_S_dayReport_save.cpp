@@ -13,6 +13,7 @@
 #include "production/save_rules.h"
 #include "touch/dialogs.h"
 
+#include <algorithm>
 #include <map>
 
 using namespace forms;
@@ -67,6 +68,45 @@ Decimal producedSinceLoad(DayReportView &v)
 {
     return (countOf(v.lblOk_Cnt->Caption()) - countOf(v.lblOk_Cnt2->Caption()))
            + (countOf(v.lblBad_Cnt->Caption()) - countOf(v.lblBad_Cnt2->Caption()));
+}
+
+// What the record had issued of each component when the grid's lots were last assigned: the grid
+// holds what is still to post on top of it, so that a save can tell what another save of the
+// record posted since.
+struct GridBasis
+{
+    QString key;
+    std::optional<std::map<QString, Decimal>> issued;
+};
+GridBasis &gridBasis()
+{
+    static GridBasis b;
+    return b;
+}
+
+// The need of each row: the record's pieces, however its counts reached it (the defect dialog
+// stores its sum at once, another terminal may have stored counts), less what the record has
+// issued. Without the record's issues (a failed read, logged) the pieces counted since the load.
+std::vector<Decimal> gridNeeds(DayReportView &v, const std::vector<ComponentRow> &rows)
+{
+    const QString key = v.lblOp_seq_sub->Caption();
+    gridBasis() = GridBasis{key, std::nullopt};
+    if (rows.empty())
+        return {};
+    if (!key.isEmpty())
+        gridBasis().issued = readIssued(key, ReadHold::None, kCaption);
+    if (!gridBasis().issued) {
+        std::vector<Decimal> needs;
+        for (const ComponentRow &r : rows)
+            needs.push_back(rowNeed(producedSinceLoad(v), r.usage));
+        return needs;
+    }
+    return rowNeeds(rows, countOf(v.lblOk_Cnt->Caption()) + countOf(v.lblBad_Cnt->Caption()), *gridBasis().issued);
+}
+
+bool anyNegative(const std::vector<Decimal> &needs)
+{
+    return std::any_of(needs.begin(), needs.end(), [](const Decimal &n) { return n.sign() < 0; });
 }
 
 QString today()
@@ -211,16 +251,46 @@ bool save(frm_S_dayReport &f, bool interim)
     // one save at a time: the buttons wait for its answer
     v.btnEnd->setEnabled(false);
     v.btnMiddle->setEnabled(false);
+    auto enableAgain = [&] {
+        if (f.Loaded()) {
+            v.btnEnd->setEnabled(true);
+            v.btnMiddle->setEnabled(true);
+        }
+    };
+
+    // Inside the save's transaction: what the record has posted so far and the stock of the lots
+    // its rows draw, as they are now. The save posts the rest of the record's pieces, and a lot
+    // that another terminal drew meanwhile gives only what it still holds.
+    const ModDB::HeldSave held(gGlbl_Conn, kName);
+    const ReadHold hold = ReadHold::UntilCommit;
+    std::optional<RecordPosted> posted;
+    std::optional<std::map<QString, std::vector<LotStock>>> stocks;
+    if (held.held()) {
+        posted = readRecordPosted(labels.opSeqSub, labels.productCode, producedLot(labels.seq, labels.shift), labels.moldNo, hold,
+                                  kName);
+        QStringList components;
+        for (const ConsumedRow &r : in.rows)
+            components.append(r.component);
+        if (posted)
+            stocks = readLotStocks(components, in.today, hold, kName);
+    }
+    if (!posted || !stocks || !held.held()) {
+        ModDB::abandonNumberedSave();   // the failed read was shown; nothing is written
+        enableAgain();
+        touch::showMessage001(QStringLiteral("저장 실패"));
+        return false;
+    }
+    in.posted = posted;
+    const GridBasis &basis = gridBasis();
+    const std::map<QString, Decimal> issuedThen = basis.key == labels.opSeqSub && basis.issued ? *basis.issued : posted->issued;
+    in.rows = redrawRows(in.rows, issuedThen, posted->issued, *stocks);
     pending() = PendingSave{in, {}};
     gGlbl_SqlBatch = QStringList{QString()};
     f.lsStockPosting();
     f.lsResultUpdate(interim ? QStringLiteral("2") : QStringLiteral("3"));
     gGlbl_SqlBatch.removeLast();
     const bool saved = ModDB::gfExecBatchRows(gGlbl_SqlBatch, pending().rows, gGlbl_Conn, kName);
-    if (f.Loaded()) {
-        v.btnEnd->setEnabled(true);
-        v.btnMiddle->setEnabled(true);
-    }
+    enableAgain();
     if (!saved) {
         // Only an interim save needs its stamp remembered: a retry after its answer was lost must
         // not post the same pieces again, and nothing else tells the two apart when no new good
@@ -253,10 +323,9 @@ void frm_S_dayReport::lsTuip_Sum()
     std::vector<ComponentRow> rows;
     for (int r = 1; r <= n; ++r)
         rows.push_back(gridComponent(spr, r));
-    const Decimal produced = producedSinceLoad(v);
-    const auto lots = readComponentLots(rows, today(),
-                                        v.lblOp_seq_sub->Caption(), produced.sign() < 0, kCaption);
-    const std::vector<AssignedRow> assigned = assignLots(rows, produced, lots);
+    const std::vector<Decimal> needs = gridNeeds(v, rows);
+    const auto lots = readComponentLots(rows, today(), v.lblOp_seq_sub->Caption(), anyNegative(needs), kCaption);
+    const std::vector<AssignedRow> assigned = assignLots(rows, needs, lots);
 
     // bottom up, so that the splits below a row never move the rows still to write
     std::map<int, std::vector<const AssignedRow *>> bySource;
@@ -270,7 +339,7 @@ void frm_S_dayReport::lsTuip_Sum()
             writeAssigned(spr, i + 1, it->second);
     }
     lvLotIndex = 1;
-    if (!produced.isZero())
+    if (std::any_of(needs.begin(), needs.end(), [](const Decimal &n) { return !n.isZero(); }))
         for (int r = 1; r <= v.ss->MaxRows(); ++r)
             spr.KeyUpdateChk(0, r);
 }
@@ -281,10 +350,9 @@ void frm_S_dayReport::lsAutoLot(qint16 argindex, qint16, const QString &)
     if (argindex < 1 || argindex > v.ss->MaxRows())
         return;
     const std::vector<ComponentRow> row = {gridComponent(spr, argindex)};
-    const Decimal produced = producedSinceLoad(v);
-    const auto lots = readComponentLots(row, today(),
-                                        v.lblOp_seq_sub->Caption(), produced.sign() < 0, kCaption);
-    const std::vector<AssignedRow> assigned = assignLots(row, produced, lots);
+    const std::vector<Decimal> needs = gridNeeds(v, row);
+    const auto lots = readComponentLots(row, today(), v.lblOp_seq_sub->Caption(), anyNegative(needs), kCaption);
+    const std::vector<AssignedRow> assigned = assignLots(row, needs, lots);
     std::vector<const AssignedRow *> rows;
     for (const AssignedRow &a : assigned)
         rows.push_back(&a);
@@ -299,7 +367,7 @@ void frm_S_dayReport::lsAutoLotCopy(qint16 argindex, qint16, const QString &)
     if (argindex < 1 || argindex > v.ss->MaxRows())
         return;
     const ComponentRow row = gridComponent(spr, argindex);
-    const Decimal produced = producedSinceLoad(v);
+    const Decimal need = gridNeeds(v, {row}).front();
     Decimal used;
     QStringList held;
     for (int r = 1; r <= v.ss->MaxRows(); ++r) {
@@ -308,7 +376,7 @@ void frm_S_dayReport::lsAutoLotCopy(qint16 argindex, qint16, const QString &)
         used += countOf(spr.ValueWithColID(QStringLiteral("투입수량"), r)).truncated();
         held.append(spr.TextWithColID(kLotNo, r));
     }
-    const Decimal remaining = rowNeed(produced, row.usage) - used;
+    const Decimal remaining = need - used;
     auto lots = readComponentLots({row}, today(),
                                   v.lblOp_seq_sub->Caption(), remaining.sign() < 0, kCaption);
     ComponentLots &c = lots[row.component];

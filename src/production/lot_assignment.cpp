@@ -1,5 +1,7 @@
 #include "production/lot_assignment.h"
 
+#include <algorithm>
+
 namespace production {
 
 namespace {
@@ -62,6 +64,16 @@ Decimal shownStock(const ComponentLots *c, const QString &lotNo)
     return Decimal();
 }
 
+// Which rows repeat an earlier row (same component and usage): the same need, no rows of their own.
+std::vector<bool> repeatedRows(const std::vector<ComponentRow> &rows)
+{
+    std::vector<bool> out(rows.size(), false);
+    for (size_t i = 0; i < rows.size(); ++i)
+        for (size_t j = 0; j < i && !out[i]; ++j)
+            out[i] = rows[j].component == rows[i].component && rows[j].usage == rows[i].usage;
+    return out;
+}
+
 struct ComponentState
 {
     Pool stock;
@@ -79,18 +91,149 @@ Decimal rowNeed(const Decimal &produced, const Decimal &usage)
 std::vector<AssignedRow> assignLots(const std::vector<ComponentRow> &rows, const Decimal &produced,
                                     const std::map<QString, ComponentLots> &lots)
 {
+    std::vector<Decimal> needs;
+    for (const ComponentRow &r : rows)
+        needs.push_back(rowNeed(produced, r.usage));
+    return assignLots(rows, needs, lots);
+}
+
+std::vector<Decimal> rowNeeds(const std::vector<ComponentRow> &rows, const Decimal &pieces,
+                              const std::map<QString, Decimal> &issued)
+{
+    std::vector<Decimal> needs(rows.size());
+    std::map<QString, Decimal> left = issued;   // issued, not yet taken off a row
+    std::map<QString, size_t> last;             // the last row of each component that needs anything
+    const std::vector<bool> repeated = repeatedRows(rows);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const ComponentRow &row = rows[i];
+        if (repeated[i])
+            continue;
+        last[row.component] = i;
+        Decimal need = rowNeed(pieces, row.usage);
+        Decimal &off = left[row.component];
+        const Decimal take = need.sign() > 0 ? std::min(need, off) : Decimal();
+        if (take.sign() > 0) {
+            need -= take;
+            off -= take;
+        }
+        needs[i] = need;
+    }
+    for (const auto &[component, off] : left)
+        if (!off.isZero())
+            if (const auto it = last.find(component); it != last.end())
+                needs[it->second] -= off;
+    return needs;
+}
+
+std::vector<ConsumedRow> redrawRows(const std::vector<ConsumedRow> &grid, const std::map<QString, Decimal> &issuedThen,
+                                 const std::map<QString, Decimal> &issuedNow,
+                                 const std::map<QString, std::vector<LotStock>> &stockNow)
+{
+    auto valueIn = [](const std::map<QString, Decimal> &m, const QString &key) {
+        const auto it = m.find(key);
+        return it == m.end() ? Decimal() : it->second;
+    };
+    auto isRealLot = [](const QString &lot) { return !lot.trimmed().isEmpty() && lot != noLot(); };
+
+    std::vector<ConsumedRow> rows = grid;
+    std::map<QString, std::vector<size_t>> ofComponent;
+    for (size_t i = 0; i < rows.size(); ++i)
+        ofComponent[rows[i].component].push_back(i);
+
+    std::map<size_t, std::vector<ConsumedRow>> addedAfter;   // row index -> rows added below it
+    for (const auto &[component, idx] : ofComponent) {
+        // what the record issued since the grid was assigned comes off the last rows
+        Decimal meanwhile = valueIn(issuedNow, component) - valueIn(issuedThen, component);
+        Decimal shortfall;
+        if (meanwhile.sign() > 0) {
+            for (auto it = idx.rbegin(); it != idx.rend() && meanwhile.sign() > 0; ++it) {
+                Decimal &q = rows[*it].quantity;
+                if (q.sign() <= 0)
+                    continue;
+                const Decimal take = std::min(q, meanwhile);
+                q -= take;
+                meanwhile -= take;
+            }
+            if (meanwhile.sign() > 0)
+                rows[idx.back()].quantity -= meanwhile;   // issued beyond the grid: given back
+        } else if (meanwhile.sign() < 0) {
+            shortfall = -meanwhile;   // given back since: to draw again
+        }
+
+        // each real lot gives at most what it holds now
+        std::map<QString, Decimal> available;
+        std::vector<QString> fifo;
+        if (const auto s = stockNow.find(component); s != stockNow.end())
+            for (const LotStock &l : s->second) {
+                if (!isRealLot(l.lotNo) || l.stock.sign() <= 0 || available.count(l.lotNo))
+                    continue;
+                available[l.lotNo] = l.stock.truncated();
+                fifo.push_back(l.lotNo);
+            }
+        for (size_t i : idx) {
+            ConsumedRow &r = rows[i];
+            if (r.quantity.sign() <= 0 || !isRealLot(r.lot))
+                continue;
+            Decimal &a = available[r.lot];
+            const Decimal keep = std::min(r.quantity, std::max(a, Decimal()));
+            shortfall += r.quantity - keep;
+            r.quantity = keep;
+            a -= keep;
+        }
+        if (shortfall.sign() <= 0)
+            continue;
+
+        // the rest from the lots in first-in-first-out order, then without lot
+        auto rowOf = [&](const QString &lot) -> Decimal * {
+            for (size_t i : idx)
+                if (rows[i].lot == lot)
+                    return &rows[i].quantity;
+            for (ConsumedRow &added : addedAfter[idx.back()])
+                if (added.lot == lot)
+                    return &added.quantity;
+            return nullptr;
+        };
+        auto give = [&](const QString &lot, const Decimal &q) {
+            if (Decimal *existing = rowOf(lot); existing && existing->sign() >= 0)
+                *existing += q;
+            else
+                addedAfter[idx.back()].push_back(ConsumedRow{component, q, lot});
+        };
+        for (const QString &lot : fifo) {
+            if (shortfall.sign() <= 0)
+                break;
+            Decimal &a = available[lot];
+            if (a.sign() <= 0)
+                continue;
+            const Decimal take = std::min(a, shortfall);
+            give(lot, take);
+            a -= take;
+            shortfall -= take;
+        }
+        if (shortfall.sign() > 0)
+            give(noLot(), shortfall);
+    }
+
+    std::vector<ConsumedRow> out;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        out.push_back(rows[i]);
+        if (const auto it = addedAfter.find(i); it != addedAfter.end())
+            out.insert(out.end(), it->second.begin(), it->second.end());
+    }
+    return out;
+}
+
+std::vector<AssignedRow> assignLots(const std::vector<ComponentRow> &rows, const std::vector<Decimal> &needs,
+                                    const std::map<QString, ComponentLots> &lots)
+{
     std::vector<AssignedRow> out;
     std::map<QString, ComponentState> state;
-    std::vector<std::pair<QString, Decimal>> seen;
+    const std::vector<bool> repeated = repeatedRows(rows);
 
     for (int i = 0; i < int(rows.size()); ++i) {
         const ComponentRow &row = rows[size_t(i)];
-        bool repeated = false;
-        for (const auto &[component, usage] : seen)
-            repeated = repeated || (component == row.component && usage == row.usage);
-        if (repeated)
+        if (repeated[size_t(i)])
             continue;
-        seen.emplace_back(row.component, row.usage);
 
         const auto found = lots.find(row.component);
         const ComponentLots *c = found == lots.end() ? nullptr : &found->second;
@@ -107,7 +250,7 @@ std::vector<AssignedRow> assignLots(const std::vector<ComponentRow> &rows, const
             out.push_back(AssignedRow{i, out.size() > first, lotNo, stock, quantity});
         };
 
-        const Decimal need = rowNeed(produced, row.usage);
+        const Decimal need = i < int(needs.size()) ? needs[size_t(i)] : Decimal();
         if (need.sign() > 0) {
             Decimal left = need;
             while (left.sign() > 0) {

@@ -5,6 +5,7 @@
 // and the lots of each component from the database, calls assignLots, and writes the rows back.
 
 #include "core/decimal.h"
+#include "production/posting.h"
 
 #include <QString>
 
@@ -64,5 +65,27 @@ Decimal rowNeed(const Decimal &produced, const Decimal &usage);
 // With no change every row shows its first lot with quantity 0.
 std::vector<AssignedRow> assignLots(const std::vector<ComponentRow> &rows, const Decimal &produced,
                                     const std::map<QString, ComponentLots> &lots);
+// The same with the need of each row given (one entry per row; a repeated row's is not read).
+std::vector<AssignedRow> assignLots(const std::vector<ComponentRow> &rows, const std::vector<Decimal> &needs,
+                                    const std::map<QString, ComponentLots> &lots);
+
+// The need of each row still to post: the record's pieces (good plus defective, however they
+// reached the record) times the row's usage, truncated, less what the record has already issued
+// of the row's component (`issued`), which the component's rows take off in their order; what
+// is issued beyond a component's need comes off its last row (a negative need gives it back).
+// A repeated row (same component and usage) needs 0.
+std::vector<Decimal> rowNeeds(const std::vector<ComponentRow> &rows, const Decimal &pieces,
+                              const std::map<QString, Decimal> &issued);
+
+// The rows a save posts, from the grid's rows, as the save's transaction finds the plant: what the
+// record issued of each component since the grid was assigned (`issuedNow` less `issuedThen`) is
+// no longer to post and comes off the component's last rows; then each row of a real lot keeps
+// at most what the lot still holds (`stockNow`: the lots in stock in first-in-first-out order, as
+// the lot query gives them), and what another terminal drew meanwhile goes to the component's
+// lots in that order, the rest to the component's row without lot "0". A component whose lots
+// still hold its rows is posted as the grid shows it. Added rows follow the component's last row.
+std::vector<ConsumedRow> redrawRows(const std::vector<ConsumedRow> &grid, const std::map<QString, Decimal> &issuedThen,
+                                 const std::map<QString, Decimal> &issuedNow,
+                                 const std::map<QString, std::vector<LotStock>> &stockNow);
 
 } // namespace production

@@ -56,10 +56,11 @@ SaveCheck checkSave(const SaveLabels &l, bool interim)
 std::optional<Decimal> savedMinutes(const SaveCheck &check, const SaveLabels &labels, const QString &endDate,
                                     const QString &endTime)
 {
-    if (check.minutes)
-        return check.minutes->truncated();
+    // the minutes between the times the record stores, whatever end time that is (typed or now)
     if (const auto m = minutesBetween(labels.startDate, labels.startTime, endDate, endTime))
         return Decimal(*m);
+    if (check.minutes)
+        return check.minutes->truncated();
     return std::nullopt;
 }
 
@@ -90,7 +91,7 @@ StatementList stockPostingOf(const SaveInput &in)
     p.product = l.productCode;
     p.seq = l.seq;
     p.opSeqSub = l.opSeqSub;
-    p.goodChange = c.good - c.goodLoaded;
+    p.goodChange = in.posted ? c.good - in.posted->received : c.good - c.goodLoaded;
     p.processCode = l.processCode;
     p.equipmentCode = l.equipmentCode;
     p.date = in.today;
@@ -125,7 +126,7 @@ StatementList resultUpdateOf(const SaveInput &in)
     r.startDate = l.orderDate;
     r.startTime = l.startTime;
     r.mold = l.moldNo;
-    r.shots = (c.good - c.goodLoaded) + (c.bad - c.badLoaded);
+    r.shots = in.posted ? c.good + c.bad - in.posted->shots : (c.good - c.goodLoaded) + (c.bad - c.badLoaded);
     r.lastDate = in.today;
     r.lastTime = in.nowStamp;
     r.memberCode = in.memberCode;

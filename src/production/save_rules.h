@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -47,8 +48,8 @@ struct SaveCheck
 // them, and the numbers of the labels.
 SaveCheck checkSave(const SaveLabels &labels, bool interim);
 
-// Whole minutes for the record: lblMin's number, or else (a night shift continued after an interim
-// save shows none) the minutes from the start to the end time.
+// Whole minutes for the record: from its start (lblStDate, lblStTime) to the end date and the end
+// time it stores, or else, when those do not read as times, lblMin's number.
 std::optional<Decimal> savedMinutes(const SaveCheck &check, const SaveLabels &labels, const QString &endDate,
                                     const QString &endTime);
 
@@ -58,6 +59,14 @@ struct GridRow
     QString component, quantity, lot;
 };
 std::optional<std::vector<ConsumedRow>> consumedRows(const std::vector<GridRow> &grid);
+
+// What a record has posted so far, as the ledger and the mould shots hold it.
+struct RecordPosted
+{
+    Decimal received;                    // "재공품추가" of the record's product and produced lot
+    std::map<QString, Decimal> issued;   // "재공품소모" per component
+    Decimal shots;                       // B_METALLIC_COUNT of the record's mould
+};
 
 // Everything one save writes, in the order of its transaction: the stock posting, then the
 // work order, the record and the mould shots.
@@ -75,6 +84,10 @@ struct SaveInput
     QString memberCode;     // already quoted
     QString refusedLastDate, refusedLastTime;
     BalanceLock lock = BalanceLock::ReadRows;
+    // What the record had posted when the save's transaction began: the receipt and the shots
+    // then make up the rest of the record's pieces. Without it, the pieces counted since the
+    // screen loaded the record.
+    std::optional<RecordPosted> posted;
 };
 StatementList saveStatements(const SaveInput &in);
 // Its two halves: the stock posting, and the work order, record and mould shots.

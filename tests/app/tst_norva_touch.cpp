@@ -521,6 +521,73 @@ TEST_F(NorvaTouch, TheEndRoadPostsWhatTheGridShows)
     }
 }
 
+// Defects entered through the defect dialog, the record reopened from the list, the good count
+// entered, the end: every piece made is posted, the defective ones with the good, although the
+// reload shows the defects as already stored.
+TEST_F(NorvaTouch, DefectsEnteredBeforeAReopenArePostedAtTheEnd)
+{
+    const QString chooseK01 = QStringLiteral("touch frm_S_jakupjisi_list.btnEquipment(2)\n"
+                                             "touch frm_S_jakupjisi_list.btnEquipment2(0)\n");
+    const Outcome list = run(kLogin + chooseK01 + QStringLiteral("grid frm_S_jakupjisi_list.ss\n"));
+    ASSERT_EQ(list.status, 0) << list.lines.join(u'\n').toStdString();
+    const QList<QHash<QString, QString>> orders = gridRows(list.lines, QStringLiteral("작업지시번호"));
+    int row = 0;
+    for (int i = 0; i < orders.size() && !row; ++i)
+        if (orders[i].value(QStringLiteral("제품코드")) == QStringLiteral("FG-400")
+            && orders[i].value(QStringLiteral("완료\\n여부")) == QStringLiteral("미완료"))
+            row = i + 1;
+    ASSERT_GT(row, 0) << list.lines.join(u'\n').toStdString();
+
+    const Outcome r = run(kLogin + chooseK01
+                          + QStringLiteral("touch frm_S_jakupjisi_list.ss %1 3\n"
+                                           "touch frm_S_jakupjisi_list.btnStart\n"
+                                           "show frm_S_dayReport.lblOp_seq_sub\n"
+                                           "keypad 3\n"
+                                           "touch frm_S_dayReport.lblBad_Cnt\n"
+                                           "touch frm_S_badqty.ss 3 7\n"
+                                           "touch frm_S_badqty.cmdSave\n"
+                                           "touch frm_S_dayReport.btnJakupJisi\n")
+                                .arg(row)
+                          + chooseK01
+                          + QStringLiteral("touch frm_S_jakupjisi_list.ss %1 3\n"
+                                           "touch frm_S_jakupjisi_list.btnDayReport\n"
+                                           "show frm_S_dayReport.lblBad_Cnt\n"
+                                           "keypad 195\n"
+                                           "touch frm_S_dayReport.lblOk_Cnt\n"
+                                           "show frm_S_dayReport.lblJakup_Cnt\n"
+                                           "touch frm_S_dayReport.btnEnd\n")
+                                .arg(row));
+    ASSERT_EQ(r.status, 0) << r.lines.join(u'\n').toStdString() << r.err.toStdString();
+    EXPECT_TRUE(r.has(QStringLiteral("frm_S_dayReport.lblBad_Cnt=3"))) << r.lines.join(u'\n').toStdString();
+    EXPECT_TRUE(r.has(QStringLiteral("frm_S_dayReport.lblJakup_Cnt=198"))) << r.lines.join(u'\n').toStdString();
+    EXPECT_TRUE(r.has(QStringLiteral("MSG frm_MSG_001: 저장이 완료되었습니다. -> Command14"))) << r.lines.join(u'\n').toStdString();
+    QString key;
+    for (const QString &l : r.lines)
+        if (l.startsWith(QStringLiteral("frm_S_dayReport.lblOp_seq_sub=")) && key.isEmpty())
+            key = l.section(u'=', 1);
+    ASSERT_FALSE(key.isEmpty());
+
+    EXPECT_EQ(query(QStringLiteral("select PRODUCT_CODE + '|' + cast(sum(CULGO_SU) as varchar) as v from S_PRODUCT_STORE"
+                                   " where CULGO_NO_SUB = '%1' and CULGO_TYPE = '재공품소모' group by PRODUCT_CODE order by PRODUCT_CODE")
+                      .arg(key))
+                  .mid(1),
+              (QStringList{QStringLiteral("RM-CLIP|396"), QStringLiteral("RM-DAMP|198"), QStringLiteral("SF-400|198")}));
+    EXPECT_EQ(query(QStringLiteral("select CULGO_TYPE + '|' + cast(isnull(IPGO_SU, -CULGO_SU) as varchar) as v from S_PRODUCT_STORE"
+                                   " where PRODUCT_CODE = 'FG-400' and (IPGO_NO_SUB = '%1' or CULGO_NO_SUB = '%1') order by idx")
+                      .arg(key))
+                  .mid(1),
+              (QStringList{QStringLiteral("재공품추가|195"), QStringLiteral("제품투입|-195")}));
+    EXPECT_EQ(query(QStringLiteral("select cast(Qty as varchar) + '|' + cast(Bad_Qty as varchar) as v from P_SANGSAN_MASTER"
+                                   " where Op_Seq_sub = '%1'").arg(key)).value(1),
+              QStringLiteral("195|3"));
+    // every lot drawn has its lot-history link, and no lot went below zero
+    EXPECT_EQ(query(QStringLiteral("select count(*) as v from S_PRODUCT_STORE s where s.CULGO_NO_SUB = '%1' and s.CULGO_TYPE = '재공품소모'"
+                                   " and not exists (select 1 from S_LOT_HISTORY h where h.ipgo_no_sub = s.CULGO_NO_SUB"
+                                   " and h.culgo_product_code = s.PRODUCT_CODE and h.culgo_lot_no = s.lot_no)").arg(key)).value(1),
+              QStringLiteral("0"));
+    EXPECT_EQ(query(kBrokenBalances.arg(QStringLiteral("S_PRODUCT_STORE"))).value(1), QStringLiteral("0"));
+}
+
 // The interim save of a running record through its hidden key, the record reopened from the
 // list, and its end past the mould's check count: the end posts only what came after the
 // interim save.
@@ -588,10 +655,10 @@ TEST_F(NorvaTouch, AnInterimSaveThenTheEndPostOnlyWhatCameSince)
         expected << QStringLiteral("RM-PP01|재공품소모|-") + QString(l.value(QStringLiteral("투입수량"))).remove(u',');
         drawn += *Decimal::parse(QString(l.value(QStringLiteral("투입수량"))).remove(u','));
     }
-    EXPECT_EQ(drawn, Decimal(340));   // 400 pieces × 0.85
+    EXPECT_EQ(drawn, Decimal(346));   // the 400 good and the 8 defective the record held: 408 pieces × 0.85
     EXPECT_EQ(afterInterim, expected);
     const QString shots = QStringLiteral("select cast(Qty as varchar) as v from B_METALLIC_COUNT where Op_Seq_sub = '%1' order by Qty desc").arg(key);
-    EXPECT_EQ(query(shots).mid(1), QStringList{QStringLiteral("400")});
+    EXPECT_EQ(query(shots).mid(1), QStringList{QStringLiteral("408")});
 
     // The end: 20 pieces more; the mould's shots now pass its check count, which the end shows
     // and goes on.
@@ -615,9 +682,9 @@ TEST_F(NorvaTouch, AnInterimSaveThenTheEndPostOnlyWhatCameSince)
     for (const auto &l : gridRows(end.lines, QStringLiteral("제품코드")))
         all << QStringLiteral("RM-PP01|재공품소모|-") + QString(l.value(QStringLiteral("투입수량"))).remove(u',');
     EXPECT_EQ(query(movements).mid(1), all);
-    EXPECT_EQ(all.size(), afterInterim.size() + 2);   // 17 more of the resin, from one lot
+    EXPECT_EQ(all.size(), afterInterim.size() + 2);   // 17 more of the resin (428 × 0.85 less 346), from one lot
     EXPECT_TRUE(all.last().endsWith(QStringLiteral("|-17"))) << all.last().toStdString();
-    EXPECT_EQ(query(shots).mid(1), (QStringList{QStringLiteral("400"), QStringLiteral("20")}));
+    EXPECT_EQ(query(shots).mid(1), (QStringList{QStringLiteral("408"), QStringLiteral("20")}));
     EXPECT_EQ(query(kBrokenBalances.arg(QStringLiteral("S_PRODUCT_STORE"))).value(1), QStringLiteral("0"));
     EXPECT_EQ(query(QStringLiteral("select count(*) as v from S_LOT_HISTORY where ipgo_no_sub = '%1'").arg(key)).value(1),
               QString::number(all.size() - 2));

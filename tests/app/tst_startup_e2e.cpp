@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -88,8 +89,9 @@ struct Installation : ::testing::Test
 
     QByteArray clientErrors;
 
-    // Runs the client with the event loop turning (the web server lives in this process).
-    int run(const QStringList &env, int timeoutMs = 30000)
+    // Runs the client with the event loop turning (the web server lives in this process); with a
+    // script, the test build of the client that plays the operator's steps of that file.
+    int run(const QStringList &env, int timeoutMs = 30000, const QString &script = {})
     {
         QProcess client;
         client.setProcessChannelMode(QProcess::SeparateChannels);
@@ -106,7 +108,10 @@ struct Installation : ::testing::Test
             e.insert(kv.section(QLatin1Char('='), 0, 0), kv.section(QLatin1Char('='), 1));
         client.setProcessEnvironment(e);
         client.setWorkingDirectory(dir.path());
-        client.start(bin(QStringLiteral("Report_NORVA")), {});
+        if (script.isEmpty())
+            client.start(bin(QStringLiteral("Report_NORVA")), {});
+        else
+            client.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("operator_client")), {script});
         QEventLoop loop;
         QObject::connect(&client, &QProcess::finished, &loop, &QEventLoop::quit);
         QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
@@ -177,7 +182,7 @@ TEST_F(Installation, OnlyTheExitCommandEndsTheProgram)
         QStringLiteral("click Command14"), // 확인
     };
     write(QStringLiteral("walk.txt"), walk.join(QLatin1Char('\n')).toUtf8());
-    EXPECT_EQ(run({QStringLiteral("NORVA_OPERATOR_SCRIPT=") + dir.filePath(QStringLiteral("walk.txt"))}), 0);
+    EXPECT_EQ(run({}, 30000, dir.filePath(QStringLiteral("walk.txt"))), 0);
     EXPECT_FALSE(clientErrors.contains("operator script")) << clientErrors.toStdString();
     for (const char *name : {"after-login.txt", "after-box.txt", "after-cancel.txt"}) {
         const QByteArray shown = read(QString::fromLatin1(name));
@@ -189,6 +194,30 @@ TEST_F(Installation, ClosingTheStatusBoardEndsTheProgram)
 {
     openOn(QStringLiteral("board"));
     write(QStringLiteral("walk.txt"), "close frm_S_ImgSHow_One\n");
-    EXPECT_EQ(run({QStringLiteral("NORVA_OPERATOR_SCRIPT=") + dir.filePath(QStringLiteral("walk.txt"))}, 15000), 0);
+    EXPECT_EQ(run({}, 15000, dir.filePath(QStringLiteral("walk.txt"))), 0);
     EXPECT_FALSE(clientErrors.contains("operator script")) << clientErrors.toStdString();
+}
+
+// The database tool copied alone into a folder of its own, as onto a PC that never had the
+// sources: it makes the demo plant and its two sites from what it carries.
+TEST(CopiedProgram, TheDatabaseToolMakesTheDemoPlantWithoutTheSources)
+{
+    QTemporaryDir pc;
+    const QString tool = pc.filePath(QStringLiteral("norva-db"));
+    ASSERT_TRUE(QFile::copy(bin(QStringLiteral("norva-db")), tool));
+    auto runTool = [&](const QStringList &args) {
+        QProcess p;
+        p.setWorkingDirectory(pc.path());
+        p.start(tool, args);
+        p.waitForFinished(60000);
+        return std::make_pair(p.exitCode(), QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError()));
+    };
+    const auto [created, said] = runTool({QStringLiteral("--dir"), QStringLiteral("data"), QStringLiteral("create"), QStringLiteral("--demo")});
+    ASSERT_EQ(created, 0) << said.toStdString();
+    for (const char *site : {"MES_NORVA", "MES_QOR", "MES_TAMSE"}) {
+        const auto [status, rows] = runTool({QStringLiteral("--dir"), QStringLiteral("data"), QStringLiteral("--db"), QString::fromLatin1(site),
+                                             QStringLiteral("exec"), QStringLiteral("SELECT COUNT(*) AS n FROM B_EQUIPMENT")});
+        EXPECT_EQ(status, 0) << site << ": " << rows.toStdString();
+        EXPECT_GT(rows.section(QLatin1Char('\n'), 1, 1).toInt(), 0) << site << ": " << rows.toStdString();
+    }
 }

@@ -8,11 +8,12 @@
 
 #include "platform/forms/msgbox.h"
 #include "platform/forms/screen.h"
-#include "platform/forms/testkit.h"
+#include "testkit.h"
 #include "platform/system/process.h"
 
 #include <gtest/gtest.h>
 
+#include <QTest>
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -42,7 +43,7 @@ TEST(TerminalRoad, LoginOpensTheWorkOrderListOfThisPc)
 
     EXPECT_EQ(gGlbl_MemberCode, QStringLiteral("NV001"));
     frm_S_jakupjisi_list &list = forms::screen<frm_S_jakupjisi_list>();
-    ASSERT_TRUE(forms::testkit::waitUntil([&] { return list.isShown(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.isShown(); }, 3000));
     EXPECT_GT(list.view().ss->MaxRows(), 0);   // the demo's orders of this PC's equipment
     // The welcome box of the login, and nothing else.
     ASSERT_EQ(boxes.count(), 1) << boxes.texts().join(QLatin1Char('|')).toStdString();

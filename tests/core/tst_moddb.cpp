@@ -6,13 +6,14 @@
 #include "platform/system/process.h"
 
 #include "platform/forms/msgbox.h"
-#include "platform/forms/testkit.h"
+#include "testkit.h"
 #include "platform/forms/wait.h"
 #include "../support/shared_db.h"
 #include "../support/silent_server.h"
 
 #include <gtest/gtest.h>
 
+#include <QTest>
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
@@ -300,7 +301,7 @@ TEST_F(Core, RetryAgainstASilentServerKeepsTheScreenPaintedWithTheBusyBadge)
     screen.setObjectName(QStringLiteral("screen"));
     screen.resize(400, 300);
     screen.show();
-    ASSERT_TRUE(forms::testkit::waitUntil([&] { return screen.windowHandle() && screen.windowHandle()->isExposed(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.windowHandle() && screen.windowHandle()->isExposed(); }));
     int ticks = 0;
     QTimer clock;
     QObject::connect(&clock, &QTimer::timeout, [&] { ++ticks; });
@@ -332,7 +333,7 @@ TEST_F(Core, AListWaitingForAnotherTerminalsLockKeepsTheScreenPainted)
     screen.setObjectName(QStringLiteral("screen"));
     screen.resize(400, 300);
     screen.show();
-    ASSERT_TRUE(forms::testkit::waitUntil([&] { return screen.windowHandle() && screen.windowHandle()->isExposed(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.windowHandle() && screen.windowHandle()->isExposed(); }));
     std::atomic<bool> locked{false};
     std::thread other([&] {
         db::Connection terminal;

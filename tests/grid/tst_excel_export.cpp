@@ -4,7 +4,7 @@
 
 #include "platform/forms/msgbox.h"
 #include "platform/forms/screen.h"
-#include "platform/forms/testkit.h"
+#include "testkit.h"
 #include "platform/report/sheet.h"
 #include "platform/spreadsheet/sheet_print.h"
 #include "platform/system/clock.h"

@@ -12,7 +12,7 @@
 #include "history/history_frame.h"
 #include "platform/db/connection.h"
 #include "platform/forms/msgbox.h"
-#include "platform/forms/testkit.h"
+#include "testkit.h"
 #include "platform/system/clock.h"
 #include "platform/system/process.h"
 #include "production/neighbours.h"

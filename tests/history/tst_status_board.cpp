@@ -5,7 +5,7 @@
 #include "core/globals.h"
 
 #include "platform/forms/msgbox.h"
-#include "platform/forms/testkit.h"
+#include "testkit.h"
 #include "platform/spread/fpspread.h"
 #include "platform/system/clock.h"
 #include "platform/system/process.h"

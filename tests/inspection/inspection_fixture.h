@@ -11,7 +11,7 @@
 #include "core/ModDB.h"
 #include "core/globals.h"
 #include "platform/forms/forms.h"
-#include "platform/forms/testkit.h"
+#include "testkit.h"
 #include "platform/system/clock.h"
 #include "platform/system/process.h"
 #include "touch/neighbours.h"

@@ -10,7 +10,7 @@
 #include "core/ModIP.h"
 #include "core/globals.h"
 #include "platform/forms/forms.h"
-#include "platform/forms/testkit.h"
+#include "testkit.h"
 #include "platform/system/clock.h"
 #include "platform/system/process.h"
 #include "production/frm_S_dayReport.h"

@@ -5,6 +5,7 @@
 #include "posting_fixture.h"
 
 #include "production/frm_S_dayReport.h"
+#include "production/posting.h"
 
 #include <QTest>
 
@@ -203,4 +204,129 @@ TEST_F(DayReportSave, ATypedEndTimeIsStoredButAnEarlierSavesTimeIsNot)
     // no minutes shown after the load: counted from the start, 08:30, to the end
     EXPECT_EQ(posting_test::rows(c, QStringLiteral("SELECT Etime, Min FROM P_SANGSAN_MASTER")),
               QStringList{QStringLiteral("18:10|580")});
+}
+
+namespace {
+
+// What the record has issued of each component and received of its product: "code|sum".
+QStringList postedBy(db::Connection &c, const QString &key)
+{
+    return posting_test::rows(c, QStringLiteral("SELECT PRODUCT_CODE, SUM(ISNULL(IPGO_SU,0) - ISNULL(CULGO_SU,0)) FROM S_PRODUCT_STORE"
+                                                " WHERE IPGO_NO_SUB = '%1' OR CULGO_NO_SUB = '%1' GROUP BY PRODUCT_CODE ORDER BY PRODUCT_CODE")
+                                     .arg(key));
+}
+
+} // namespace
+
+// The defect dialog stores the record's defect sum at once: a reload then shows those pieces as
+// already stored, yet their material was never issued. The end posts the record's pieces less
+// what the record posted, whatever the reloads, and however the defects changed after them.
+TEST_F(DayReportSave, DefectsStoredBeforeAReloadArePostedWithTheRecordsPieces)
+{
+    messagesExpected = true;
+    struct Case
+    {
+        const char *name;
+        int defectsAfterReload;
+        QStringList posted;   // pieces 195 + defects: CM1 x 1.5, CM2 x 2, FG1 the good pieces
+    };
+    const Case cases[] = {
+        {"3 defects, reopen, 195 good", 3, {QStringLiteral("CM1|-297"), QStringLiteral("CM2|-396"), QStringLiteral("FG1|195")}},
+        {"3 defects, reopen, changed to 5", 5, {QStringLiteral("CM1|-300"), QStringLiteral("CM2|-400"), QStringLiteral("FG1|195")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // the plant as the fixture made it: no posting of the record, the later lot's balance unshifted
+        exec(QStringLiteral("DELETE FROM S_PRODUCT_STORE WHERE IPGO_NO_SUB IS NOT NULL OR CULGO_NO_SUB IS NOT NULL;"
+                            "UPDATE S_PRODUCT_STORE SET JEGO_SU = 75 WHERE lot_no = 'C3';"
+                            "UPDATE B_JAKUPJISI_MASTER SET end_yn = '2', Qty = 0, Bad_Qty = 0;"
+                            "UPDATE P_SANGSAN_MASTER SET Qty = 0, Bad_Qty = 0;"));
+        load();
+        counts(0, 3);
+        exec(QStringLiteral("UPDATE P_SANGSAN_MASTER SET Bad_Qty = 3"));   // as the defect dialog stores it
+        load();   // reopened from the list
+        EXPECT_EQ(day().view().lblBad_Cnt2->Caption(), QStringLiteral("3"));
+        EXPECT_EQ(grid(), (QStringList{QStringLiteral("CM1:A1/5/4"), QStringLiteral("CM2:0/0/6")}));   // 3 pieces still to post
+        counts(195, c.defectsAfterReload);
+        day().btnEnd_Click();
+        EXPECT_EQ(msgs.last(), QStringLiteral("저장이 완료되었습니다."));
+        db::Connection conn = other();
+        EXPECT_EQ(postedBy(conn, key), c.posted);
+        EXPECT_EQ(posting_test::balanceBreak(conn), QString());
+    }
+}
+
+TEST_F(DayReportSave, AnInterimSaveDefectsAndReloadsThenTheEndPostTheRecordsPiecesOnce)
+{
+    messagesExpected = true;
+    load();
+    counts(4, 1);   // 5 pieces: CM1 7, CM2 10
+    day().btnMiddle_Click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("저장이 완료되었습니다."));
+    load();
+    counts(4, 3);
+    exec(QStringLiteral("UPDATE P_SANGSAN_MASTER SET Bad_Qty = 3"));   // the defect dialog after the reopen
+    load();
+    load();   // and reopened twice
+    EXPECT_EQ(grid(), (QStringList{QStringLiteral("CM1:B'2/18/3"), QStringLiteral("CM2:0/0/4")}));   // 7 pieces: 10 and 14 in all
+    counts(10, 3);
+    day().btnEnd_Click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("저장이 완료되었습니다."));
+    db::Connection c = other();
+    // 13 pieces: CM1 19 (19.5 truncated), CM2 26; 10 good received
+    EXPECT_EQ(postedBy(c, key), (QStringList{QStringLiteral("CM1|-19"), QStringLiteral("CM2|-26"), QStringLiteral("FG1|10")}));
+    EXPECT_EQ(posting_test::rows(c, QStringLiteral("SELECT Qty, Bad_Qty FROM P_SANGSAN_MASTER")), QStringList{QStringLiteral("10|3")});
+    EXPECT_EQ(posting_test::balanceBreak(c), QString());
+}
+
+// Another terminal draws the lot this screen's grid assigned, between the assignment and the end:
+// the end takes what the lot still holds, the rest from the next lot in first-in-first-out order
+// and then without lot, and the lot history names the lots posted.
+TEST_F(DayReportSave, ALotDrawnByAnotherTerminalMeanwhileGivesOnlyWhatItHolds)
+{
+    messagesExpected = true;
+    load();
+    counts(10, 2);   // CM1 18: A1 5, B'2 13; CM2 24 without lot
+    EXPECT_EQ(grid(), (QStringList{QStringLiteral("CM1:A1/5/5"), QStringLiteral("CM1:B'2/20/13"), QStringLiteral("CM2:0/0/24")}));
+    db::Connection c = other();
+    {
+        // another terminal's end issues 12 of B'2
+        const production::StatementList draw = production::movementStatements(
+            production::Movement{production::Ledger::WorkInProcess, false, QStringLiteral("CM1"), Decimal(12), QStringLiteral("재공품소모"),
+                                 QStringLiteral("B'2"), QStringLiteral("20240315009"), QStringLiteral("20240315009001"), ymd(today)},
+            QStringLiteral("U02"), production::BalanceLock::ReadRows);
+        c.BeginTrans();
+        for (const QString &s : draw.sql)
+            c.Execute(s);
+        c.CommitTrans();
+    }
+    day().btnEnd_Click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("저장이 완료되었습니다."));
+    EXPECT_EQ(posting_test::rows(c, QStringLiteral("SELECT PRODUCT_CODE, lot_no, CULGO_SU FROM S_PRODUCT_STORE WHERE CULGO_NO_SUB = '%1'"
+                                                   " ORDER BY PRODUCT_CODE, idx").arg(key)),
+              (QStringList{QStringLiteral("CM1|A1|5"), QStringLiteral("CM1|B'2|8"), QStringLiteral("CM1|0|5"), QStringLiteral("CM2|0|24")}));
+    EXPECT_EQ(posting_test::rows(c, QStringLiteral("SELECT culgo_product_code, culgo_lot_no FROM S_LOT_HISTORY WHERE ipgo_no_sub = '%1'"
+                                                   " ORDER BY culgo_product_code, culgo_lot_no").arg(key)),
+              (QStringList{QStringLiteral("CM1|0"), QStringLiteral("CM1|A1"), QStringLiteral("CM1|B'2"), QStringLiteral("CM2|0")}));
+    EXPECT_EQ(posting_test::rows(c, QStringLiteral("SELECT lot_no, SUM(ISNULL(IPGO_SU,0) - ISNULL(CULGO_SU,0)) FROM S_PRODUCT_STORE"
+                                                   " WHERE PRODUCT_CODE = 'CM1' AND REG_DATE <= '2024-03-15' GROUP BY lot_no ORDER BY lot_no")),
+              (QStringList{QStringLiteral("0|-5"), QStringLiteral("A1|0"), QStringLiteral("B'2|0")}));
+    EXPECT_EQ(posting_test::balanceBreak(c), QString());
+}
+
+// The record started on the day before and ended with a typed end time: its minutes are those
+// from its stored start to that end time.
+TEST_F(DayReportSave, TheMinutesRunFromTheStoredStartToTheStoredEnd)
+{
+    messagesExpected = true;
+    exec(QStringLiteral("UPDATE P_SANGSAN_MASTER SET Sdate = '2024-03-14'"));
+    load();
+    counts(5, 0);
+    day().view().lblEdTime->setCaption(QStringLiteral("21:30"));   // as the end-time keypad leaves it
+    day().btnEnd_Click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("저장이 완료되었습니다."));
+    db::Connection c = other();
+    // 08:30 on the 14th to 21:30 on the 15th
+    EXPECT_EQ(posting_test::rows(c, QStringLiteral("SELECT Edate, Etime, Min FROM P_SANGSAN_MASTER")),
+              QStringList{QStringLiteral("2024-03-15|21:30|2220")});
 }

@@ -199,3 +199,43 @@ TEST_F(EntryDialogs, DowntimeSaveWithoutCodesClosesWithoutTouchingTheDatabase)
     EXPECT_FALSE(down().Loaded());
     EXPECT_EQ(db::FaultInjection::commandsSeen(), 0);
 }
+
+// A number cell that holds no whole number of 64 bits stops the save of either dialog before anything is
+// written: the dialog's own refusal, the dialog stays open with its entries.
+TEST_F(EntryDialogs, AnEntryThatIsNoWholeNumberIsRefusedAndNothingIsWritten)
+{
+    exec(QStringLiteral("INSERT INTO B_PROCESSBAD VALUES ('B1','기포'),('B2','미성형');"
+                        "INSERT INTO B_PROCESSBAD1 VALUES ('B1','P10'),('B2','P10');"
+                        "INSERT INTO B_BIGADONG VALUES ('D1','금형교체'),('D2','자재대기');"));
+    messagesExpected = true;
+    struct Case
+    {
+        forms::Screen *dialog;
+        clsSpread *spr;
+        QString column, refusal, written;
+    };
+    const Case cases[] = {
+        {&bad(), &bad().spr, QStringLiteral("수량"), QStringLiteral("수량을 확인해주십시오."),
+         QStringLiteral("SELECT count(*) FROM P_BADQTY")},
+        {&down(), &down().spr, QStringLiteral("분"), QStringLiteral("시간을 확인해주십시오."),
+         QStringLiteral("SELECT count(*) FROM P_BIGADONG")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.column.toStdString());
+        msgs.texts.clear();
+        c.dialog->load();
+        c.spr->setValueWithColID(c.column, 1, QStringLiteral("3"));
+        c.spr->setValueWithColID(c.column, 2, QStringLiteral("99999999999999999999"));   // beyond 64 bits
+        ASSERT_EQ(production::entries::cellNumber(c.spr->ValueWithColID(c.column, 2)), std::nullopt);
+        if (c.dialog == &bad())
+            bad().cmdSave_Click();
+        else
+            down().cmdSave_Click();
+        EXPECT_EQ(msgs.texts, QStringList{c.refusal});
+        EXPECT_TRUE(c.dialog->Loaded());
+        EXPECT_EQ(value(c.written), QStringLiteral("0"));
+        EXPECT_EQ(c.spr->ValueWithColID(c.column, 1), QStringLiteral("3"));
+        c.dialog->unload();
+    }
+    EXPECT_EQ(recordBadQty(), QStringLiteral("0"));
+}

@@ -113,3 +113,80 @@ TEST(LotAssignment, RowsOfOneComponentTakeExactlyTheirNeedsAndNoLotMoreThanItsSt
     EXPECT_EQ(perLot[QStringLiteral("L3")], d("4"));
     EXPECT_EQ(perLot[QStringLiteral("0")], d("8"));
 }
+
+TEST(LotAssignment, TheNeedsAreTheRecordsPiecesLessWhatItIssued)
+{
+    struct NeedCase
+    {
+        const char *name;
+        std::vector<ComponentRow> rows;
+        const char *pieces;
+        std::map<QString, Decimal> issued;
+        QStringList expected;
+    };
+    const std::vector<NeedCase> cases = {
+        {"nothing issued: every piece", {{A, d("1")}, {B, d("2")}}, "198", {}, {"198", "396"}},
+        {"defects stored before a reload, issued without them", {{A, d("1")}, {B, d("2")}}, "198", {{A, d("195")}, {B, d("390")}},
+         {"3", "6"}},
+        {"fractions truncate over the record's pieces", {{A, d("1.5")}}, "13", {{A, d("7")}}, {"12"}},
+        {"one component on two rows: the first row takes the issue off first", {{A, d("1")}, {A, d("2")}}, "10", {{A, d("14")}},
+         {"0", "16"}},
+        {"issued beyond the need: the last row gives back", {{A, d("1")}, {A, d("2")}}, "4", {{A, d("15")}}, {"0", "-3"}},
+        {"a repeated row needs nothing", {{A, d("1")}, {A, d("1")}}, "5", {}, {"5", "0"}},
+    };
+    for (const NeedCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList got;
+        for (const Decimal &n : rowNeeds(c.rows, d(c.pieces), c.issued))
+            got << n.toString();
+        EXPECT_EQ(got, c.expected);
+    }
+}
+
+TEST(LotAssignment, ASaveRedrawsWhatOtherTerminalsTookMeanwhile)
+{
+    auto rows = [](std::initializer_list<std::tuple<const char *, const char *, const char *>> list) {
+        std::vector<ConsumedRow> out;
+        for (const auto &[component, lot, qty] : list)
+            out.push_back(ConsumedRow{QString::fromUtf8(component), d(qty), QString::fromUtf8(lot)});
+        return out;
+    };
+    auto text = [](const std::vector<ConsumedRow> &r) {
+        QStringList out;
+        for (const ConsumedRow &c : r)
+            out << c.component + QLatin1Char(':') + c.lot + QLatin1Char('/') + c.quantity.toString();
+        return out;
+    };
+    auto lots = [](std::initializer_list<std::pair<const char *, const char *>> list) {
+        std::vector<LotStock> out;
+        for (const auto &[lot, qty] : list)
+            out.push_back(LotStock{QString::fromUtf8(lot), d(qty)});
+        return out;
+    };
+    struct RedrawCase
+    {
+        const char *name;
+        std::vector<ConsumedRow> grid;
+        std::map<QString, Decimal> then, now;
+        std::map<QString, std::vector<LotStock>> stock;
+        QStringList expected;
+    };
+    const std::vector<RedrawCase> cases = {
+        {"nobody drew: as the grid shows", rows({{"A", "L1", "5"}, {"A", "L2", "13"}, {"B", "0", "24"}}), {}, {},
+         {{A, lots({{"L1", "5"}, {"L2", "20"}})}}, {"A:L1/5", "A:L2/13", "B:0/24"}},
+        {"the first lot drawn: the next lot takes the rest", rows({{"A", "L1", "10"}}), {}, {},
+         {{A, lots({{"L1", "4"}, {"L2", "20"}})}}, {"A:L1/4", "A:L2/6"}},
+        {"into a lot the grid already draws on", rows({{"A", "L1", "10"}, {"A", "L2", "3"}}), {}, {},
+         {{A, lots({{"L1", "4"}, {"L2", "20"}})}}, {"A:L1/4", "A:L2/9"}},
+        {"lots run out: onto the row without lot", rows({{"A", "L1", "10"}, {"A", "0", "2"}}), {}, {},
+         {{A, lots({{"L1", "4"}, {"L2", "3"}})}}, {"A:L1/4", "A:0/5", "A:L2/3"}},
+        {"a lot drawn empty is no lot", rows({{"A", "L1", "6"}}), {}, {}, {}, {"A:L1/0", "A:0/6"}},
+        {"another save of the record posted meanwhile", rows({{"A", "L1", "5"}, {"A", "L2", "13"}}), {{A, d("0")}},
+         {{A, d("15")}}, {{A, lots({{"L1", "5"}, {"L2", "20"}})}}, {"A:L1/3", "A:L2/0"}},
+        {"give-backs stay", rows({{"A", "L1", "-4"}}), {}, {}, {{A, lots({{"L1", "1"}})}}, {"A:L1/-4"}},
+    };
+    for (const RedrawCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(text(redrawRows(c.grid, c.then, c.now, c.stock)), c.expected);
+    }
+}

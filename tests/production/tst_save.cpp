@@ -112,12 +112,19 @@ TEST(SaveGuards, Table)
         EXPECT_EQ(int(check.stop), int(c.stop));
         EXPECT_EQ(check.moldWarning, c.warning);
     }
-    // minutes: lblMin's number, else from the start (a night shift continued after an interim save)
+    // minutes: from the stored start to the stored end, whatever lblMin shows; lblMin's number only
+    // when the times do not read
     SaveLabels night = labels();
     night.minutes.clear();
     night.startTime = QStringLiteral("22:00");
     EXPECT_EQ(savedMinutes(checkSave(night, false), night, kD, QStringLiteral("06:00")), Decimal(480));
-    EXPECT_EQ(savedMinutes(checkSave(labels(), false), labels(), kD, QStringLiteral("06:00")), Decimal(95));
+    EXPECT_EQ(savedMinutes(checkSave(labels(), false), labels(), kD, QStringLiteral("10:30")), Decimal(120));   // shows 95분
+    SaveLabels earlierDay = labels();
+    earlierDay.startDate = QStringLiteral("2024-03-14");   // started the day before, 08:30; the end typed 21:30
+    EXPECT_EQ(savedMinutes(checkSave(earlierDay, false), earlierDay, kD, QStringLiteral("21:30")), Decimal(37 * 60));
+    SaveLabels unreadable = labels();
+    unreadable.startTime.clear();
+    EXPECT_EQ(savedMinutes(checkSave(unreadable, false), unreadable, kD, QStringLiteral("10:30")), Decimal(95));
     night.startTime.clear();
     EXPECT_FALSE(savedMinutes(checkSave(night, false), night, kD, QStringLiteral("06:00")));
     EXPECT_FALSE(consumedRows({{QStringLiteral("C1"), QStringLiteral("7개"), QStringLiteral("L")}}));
@@ -132,7 +139,7 @@ TEST_F(PostingTest, AnEndPostsEverythingInOneTransaction)
               QStringList{QStringLiteral("20240315001001|10|2|3")});
     EXPECT_EQ(rows(gGlbl_Conn, QStringLiteral("SELECT Qty, Bad_Qty, Edate, Etime, Sdate, Stime, Min, employee_Su, employee_No,"
                                               " User_id, lot_no FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = '20240315001001'")),
-              QStringList{QStringLiteral("10|2|2024-03-15|10:30|2024-03-15|08:30|95|2|E01|U01|20240315/A")});
+              QStringList{QStringLiteral("10|2|2024-03-15|10:30|2024-03-15|08:30|120|2|E01|U01|20240315/A")});
     EXPECT_EQ(rows(gGlbl_Conn, QStringLiteral("SELECT mold_no, Qty FROM B_METALLIC_COUNT")), QStringList{QStringLiteral("MD1|12")});
     EXPECT_EQ(rows(gGlbl_Conn, QStringLiteral("SELECT culgo_lot_no FROM S_LOT_HISTORY ORDER BY culgo_lot_no")),
               (QStringList{QStringLiteral("20240301/A"), QStringLiteral("20240310/B")}));

@@ -7,6 +7,7 @@
 #include "production/worklist_rules.h"
 #include "touch/dialogs.h"
 
+#include <QTest>
 #include <QDir>
 #include <QFile>
 #include <QCursor>
@@ -314,7 +315,7 @@ TEST_F(WorkList, IdleScreenSaverStartsThePartsFileOnceFromTheInstallationFolder)
     list().Timer2_Timer();
     ASSERT_TRUE(list().screenSaverRunning());
     list().Timer2_Timer();                        // still running: no second copy
-    ASSERT_TRUE(forms::testkit::waitUntil([] { return !list().screenSaverRunning(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !list().screenSaverRunning(); }, 5000));
     QFile f(marker);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(f.readAll()), QStringLiteral("82305-N1000.scr\n"));

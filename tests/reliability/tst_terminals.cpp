@@ -7,12 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QMap>
 #include <QThread>
 #include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 
 using namespace reliability;
@@ -487,4 +489,114 @@ TEST(Terminals, AContinuedOrderThatMeetsATakenRecordNumberDrawsAgain)
     EXPECT_EQ(plant.value(QStringLiteral("SELECT end_yn, count(*) FROM B_JAKUPJISI_MASTER j JOIN P_SANGSAN_MASTER s ON s.seq = j.seq"
                                          " WHERE j.seq = '%1' GROUP BY end_yn").arg(seq)),
               QStringLiteral("2|2"));
+}
+
+namespace {
+
+// Terminals ending at once records whose component draws on one lot smaller than each one's need:
+// every terminal's grid assigned that lot before any end; the ends then meet in their transactions.
+void endAtOnceOnOneLot(int terminals)
+{
+    SCOPED_TRACE(terminals);
+    Plant plant;
+    const QDate today = QDate::currentDate();
+    QString sql;
+    QList<Terminal> starts, ends;
+    for (int t = 0; t < terminals; ++t) {
+        const QString code = QStringLiteral("L%1").arg(t + 1), ip = QStringLiteral("10.28.2.%1").arg(t + 1);
+        sql += QStringLiteral("INSERT INTO B_EQUIPMENT (equipment_code, equipment_name, ipaddress, ip_address, process_code, img_ip, Monitor)"
+                              " SELECT '%1', '경합 사출기 %2', '%3', '%3', 'P10', img_ip, '1' FROM B_EQUIPMENT WHERE equipment_code = 'M02';"
+                              "INSERT INTO B_EQUIPMENT_TIME (equipment_code, process_code, product_code) VALUES ('%1', 'P10', 'SF-400');"
+                              "INSERT INTO REAL_TIME (equipment_code, bigadong, work_time) VALUES ('%1', 'FALSE', '');")
+                   .arg(code)
+                   .arg(t + 1)
+                   .arg(ip);
+        starts << Terminal{ip, QStringLiteral("nv00%1").arg(t % 7 + 1),
+                           openList() + QStringLiteral("touch frm_S_jakupjisi_list.btnJakup\ntouch frm_S_Jakup.ss 1 2\ntouch frm_S_Jakup.cmdSave\n")
+                               + chooseMachine()
+                               + QStringLiteral("touch frm_S_jakupjisi_list.ss 1 1\ntouch frm_S_jakupjisi_list.btnStart\n"
+                                                "show frm_S_dayReport.lblOp_seq_sub\n")};
+        ends << Terminal{ip, QStringLiteral("nv00%1").arg(t % 7 + 1),
+                         openList() + QStringLiteral("touch frm_S_jakupjisi_list.ss 1 3\ntouch frm_S_jakupjisi_list.btnDayReport\n"
+                                                     "keypad 50\ntouch frm_S_dayReport.lblOk_Cnt\n"
+                                                     "grid frm_S_dayReport.ss\nshow frm_S_dayReport.lblJakup_Cnt\n"
+                                                     "touch frm_S_dayReport.btnEnd\n")};
+    }
+    // the resin of SF-400 (0.65 a piece, 32 for the 50 pieces of each end) in two lots: the
+    // first of 20, the next of 30
+    sql += QStringLiteral("DELETE FROM S_PRODUCT_STORE WHERE PRODUCT_CODE = 'RM-ABS01';"
+                          "INSERT INTO S_PRODUCT_STORE (PRODUCT_CODE, IPGO_SU, CULGO_TYPE, lot_no, JEGO_SU, REG_DATE) VALUES"
+                          " ('RM-ABS01', 20, '자재입고', 'ABS-L1', 20, '%1'), ('RM-ABS01', 30, '자재입고', 'ABS-L2', 50, '%2');")
+               .arg(today.addDays(-2).toString(Qt::ISODate), today.addDays(-1).toString(Qt::ISODate));
+    plant.exec(sql);
+
+    QStringList keys;
+    for (const Outcome &o : runAll(plant, starts)) {
+        const QString key = shown(o.lines, QStringLiteral("lblOp_seq_sub"));
+        ASSERT_FALSE(key.isEmpty()) << o.text().toStdString();
+        keys << key;
+    }
+
+    int saved = 0;
+    {
+        WriteLock lock(plant);
+        Running running(plant, ends);
+        for (int t = 0; t < terminals; ++t)
+            ASSERT_TRUE(running.waitForLine(t, QStringLiteral("frm_S_dayReport.lblJakup_Cnt=50"))) << t;
+        QThread::msleep(500);   // each has touched the end and waits for the write lock
+        lock.release();
+        for (const Outcome &o : running.wait()) {
+            EXPECT_EQ(o.status, 0) << o.text().toStdString();
+            EXPECT_TRUE(o.has(kSaved)) << o.text().toStdString();
+            saved += o.has(kSaved);
+        }
+    }
+
+    // no real lot below zero, first in first out
+    const QStringList stock = plant.rows(QStringLiteral("SELECT lot_no, sum(coalesce(IPGO_SU,0)) - sum(coalesce(CULGO_SU,0)) FROM S_PRODUCT_STORE"
+                                                        " WHERE PRODUCT_CODE = 'RM-ABS01' GROUP BY lot_no ORDER BY lot_no"));
+    int belowZero = 0;
+    QMap<QString, double> left;
+    for (const QString &row : stock) {
+        const QString lot = row.section(u'|', 0, 0);
+        left[lot] = row.section(u'|', 1).toDouble();
+        if (lot != QStringLiteral("0") && left[lot] < 0)
+            ++belowZero;
+    }
+    EXPECT_EQ(belowZero, 0) << fmt(stock).toStdString();
+    const double fromNoLot = -left.value(QStringLiteral("0"));
+    EXPECT_EQ(left.value(QStringLiteral("ABS-L1")), 0) << fmt(stock).toStdString();
+    EXPECT_EQ(left.value(QStringLiteral("ABS-L2")), qMax(0, 50 - 32 * terminals)) << fmt(stock).toStdString();
+    EXPECT_EQ(fromNoLot, qMax(0, 32 * terminals - 50)) << fmt(stock).toStdString();
+
+    // each record's issues are its pieces times the usage, and its lot history names those lots
+    int off = 0;
+    for (const QString &key : keys) {
+        const QString issued = plant.value(QStringLiteral("SELECT sum(CULGO_SU) FROM S_PRODUCT_STORE WHERE CULGO_NO_SUB = '%1'"
+                                                          " AND CULGO_TYPE = '재공품소모' AND PRODUCT_CODE = 'RM-ABS01'").arg(key));
+        EXPECT_EQ(issued, QStringLiteral("32")) << key.toStdString();
+        const QStringList issues = plant.rows(QStringLiteral("SELECT PRODUCT_CODE, lot_no FROM S_PRODUCT_STORE WHERE CULGO_NO_SUB = '%1'"
+                                                             " AND CULGO_TYPE = '재공품소모' ORDER BY PRODUCT_CODE, lot_no").arg(key));
+        const QStringList history = plant.rows(QStringLiteral("SELECT culgo_product_code, culgo_lot_no FROM S_LOT_HISTORY"
+                                                              " WHERE ipgo_no_sub = '%1' ORDER BY culgo_product_code, culgo_lot_no").arg(key));
+        EXPECT_EQ(history, issues) << key.toStdString();
+        off += issued != QStringLiteral("32") || history != issues;
+    }
+    EXPECT_EQ(balanceBreak(plant), QString());
+
+    figures().terminals = qMax(figures().terminals, terminals);
+    figures().operations += terminals;
+    figures().operationsSaved += saved;
+    figures().operationsFailed += terminals - saved;
+    figures().lost += belowZero + off;
+    std::printf("one lot drawn by %d terminals at once: %d ends tried, %d saved, %d lots below zero, %d records off their need\n",
+                terminals, terminals, saved, belowZero, off);
+}
+
+} // namespace
+
+TEST(Terminals, EndsAtOnceOnALotSmallerThanTheirNeedsDrawItOnceInOrder)
+{
+    endAtOnceOnOneLot(2);
+    endAtOnceOnOneLot(8);
 }

@@ -7,7 +7,7 @@
 
 #include "platform/forms/msgbox.h"
 #include "platform/forms/screen.h"
-#include "platform/forms/testkit.h"
+#include "testkit.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "platform/forms/design.h"
 #include "platform/forms/screen.h"
-#include "platform/forms/testkit.h"
+#include "testkit.h"
 
 #include <gtest/gtest.h>
 

@@ -86,9 +86,7 @@ public:
             throw e;
         }
         m_open = true;
-        const QString name = cs.value(QStringLiteral("database")).trimmed();
-        if (!name.isEmpty())
-            m_name = name;
+        m_name = cs.value(QStringLiteral("database")).trimmed();
     }
 
     void close() override
@@ -112,6 +110,10 @@ public:
     void setDefaultDatabase(const QString &name) override
     {
         requireOpen();
+        // The screens name the database before every recordset they open; a name that is already
+        // the current one costs no round trip to the server.
+        if (!m_name.isEmpty() && name.compare(m_name, Qt::CaseInsensitive) == 0)
+            return;
         QByteArray utf8 = name.toUtf8();
         SQLRETURN rc = SQL_ERROR;
         whilePumping([&] { rc = SQLSetConnectAttr(m_dbc, SQL_ATTR_CURRENT_CATALOG, utf8.data(), SQLINTEGER(utf8.size())); });

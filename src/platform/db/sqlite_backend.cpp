@@ -17,6 +17,11 @@ namespace {
 
 constexpr size_t kRowsAtOnce = 256;
 
+// The longest text a value may grow to, in bytes. SQL Server's MAX texts may be longer, the
+// client's never are: past it a statement fails (SQLite's "string or blob too big") before it
+// holds gigabytes, where SQLite's own limit would let one value take a billion bytes.
+constexpr int kMaxValueBytes = 16 * 1024 * 1024;
+
 // The embedded backend: "Server=file:<folder>" names a folder of databases (relative to the
 // program folder), one file
 // "<name>.db" each. The default-database switch opens that file; the global temporary tables
@@ -147,6 +152,7 @@ private:
         // handler) and running (the progress handler) together.
         sqlite3_busy_handler(handle, &SqliteBackend::onBusy, this);
         sqlite3_progress_handler(handle, 1000, &SqliteBackend::onProgress, this);
+        sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, kMaxValueBytes);
         sqlite3_extended_result_codes(handle, 0);
         tsql::install(handle, &m_deadline);
         attachTempdb(handle);

@@ -417,3 +417,9 @@ WHERE m_mi.use_yn = 1
   AND Isnull(A.ipgo_su,0) - Isnull(A.culgo_su,0) > 0
 Order By [LOT구분1],[LOT구분2]
 GO
+SELECT LEN(REPLACE(REPLACE(REPLACE(REPLACE('aaaaaaaaaa', 'a', 'aaaaaaaaaa'), 'a', 'aaaaaaaaaa'), 'a', 'aaaaaaaaaa'), 'a', 'aaaaaaaaaa')), 2147483647 + 1
+GO
+SELECT CAST(1e30 AS NUMERIC(38,0)), N'가' + REPLACE(name, 'a', N'나나'), 65536 * 65536, LEN(name) * 2 FROM item
+GO
+SELECT CASE WHEN name + CAST(code AS VARCHAR(MAX)) LIKE '%[a-c]_%1' THEN 1 ELSE 0 END FROM item
+GO

@@ -119,3 +119,31 @@ TEST(Odbc, CommandsOnTheWorkerGiveTheSameRowsAndFailures)
     EXPECT_GE(g_pumps.load(), 7);   // once before each call's wait
     EXPECT_EQ(conn.State(), adStateOpen);
 }
+
+// The screens name the database before every recordset they open: naming the current one again
+// reaches no driver (no wait, so no pump), naming another one switches and makes it current.
+TEST(Odbc, NamingTheCurrentDatabaseAgainCostsNoRoundTrip)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("x.db"));
+    Connection conn;
+    try {
+        conn.Open(QStringLiteral("DRIVER=SQLite3;Database=%1;").arg(file));
+    } catch (const Error &e) {
+        GTEST_SKIP() << "SQLite ODBC driver not registered: " << e.description().toStdString();
+    }
+    g_pumps = 0;
+    setWaitPump([] { ++g_pumps; });
+    conn.setDefaultDatabase(file);
+    const int afterCurrent = g_pumps.load();
+    conn.setDefaultDatabase(QStringLiteral("MES_NORVA"));
+    const int afterSwitch = g_pumps.load();
+    conn.setDefaultDatabase(QStringLiteral("mes_norva"));
+    conn.setDefaultDatabase(QStringLiteral("MES_NORVA"));
+    const int afterRepeats = g_pumps.load();
+    setWaitPump(nullptr);
+    EXPECT_EQ(afterCurrent, 0);
+    EXPECT_EQ(afterSwitch, 1);
+    EXPECT_EQ(afterRepeats, afterSwitch);
+    EXPECT_EQ(conn.DefaultDatabase(), QStringLiteral("MES_NORVA"));
+}

@@ -77,6 +77,10 @@ TEST_F(DialectBounds, TextResultsAreCutToTheLengthOfTheirType)
         SCOPED_TRACE(c.sql.left(300).toStdString());
         EXPECT_EQ(rows(c.sql.toUtf8().constData()).toStdString(), c.rows);
     }
+    // A MAX text grows until it is too long for a value, and fails there before it is built.
+    EXPECT_EQ(rows(QStringLiteral("SELECT LEN(%1)").arg(nestedReplace(QStringLiteral("CAST(%1 AS VARCHAR(MAX))").arg(ten), 7))
+                       .toUtf8().constData()).toStdString(),
+              "ERR -2147217900 string or blob too big");
     // A long literal is translated as it is even after a short one of the same shape.
     EXPECT_EQ(rows("SELECT LEN('ab' + name) FROM item WHERE id = 1").toStdString(), "5");
     EXPECT_EQ(rows(QStringLiteral("SELECT LEN('%1' + name) FROM item WHERE id = 1").arg(QString(9000, QLatin1Char('x')))

@@ -1,7 +1,7 @@
 // Colours, the touch button, labels, shapes, timers and the Korean faces.
 #include "platform/forms/forms.h"
 #include "platform/forms/pickers.h"
-#include "platform/forms/testkit.h"
+#include "testkit.h"
 
 #include <gtest/gtest.h>
 

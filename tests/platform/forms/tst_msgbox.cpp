@@ -1,7 +1,7 @@
 // Message boxes: one function, recorded and answered in tests, real boxes answered by the helper.
 #include "platform/forms/msgbox.h"
 #include "platform/forms/screen.h"
-#include "platform/forms/testkit.h"
+#include "testkit.h"
 
 #include <gtest/gtest.h>
 

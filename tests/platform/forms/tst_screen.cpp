@@ -1,7 +1,7 @@
 // The screen runtime: load on touch, unload keeping variables, the registry, modal and modeless
 // shows, and the sizer.
 #include "platform/forms/forms.h"
-#include "platform/forms/testkit.h"
+#include "testkit.h"
 
 #include <gtest/gtest.h>
 
@@ -209,7 +209,7 @@ TEST_F(ScreenTest, UnloadStopsTheScreensTimers)
 {
     frmKeypad &k = screen<frmKeypad>();
     k.load();
-    ASSERT_TRUE(testkit::waitUntil([&] { return k.ticks > 0; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return k.ticks > 0; }, 2000));
     k.unload();
     const int ticks = k.ticks;
     QTest::qWait(80);

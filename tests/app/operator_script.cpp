@@ -1,12 +1,11 @@
 #include "operator_script.h"
+#include "shown_windows.h"
 #include "touch_input.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -16,7 +15,7 @@
 #include <cstdio>
 #include <functional>
 
-namespace app {
+namespace operatorscript {
 
 namespace {
 
@@ -141,11 +140,11 @@ private:
             return false;
         }
         if (s.verb == QLatin1String("windows")) {
-            writeShownWindows(s.name);
+            client::writeShownWindows(s.name);
             return true;
         }
         if (s.verb == QLatin1String("shot")) {
-            saveScreenshot(s.name);
+            client::saveScreenshot(s.name);
             return true;
         }
         return false;
@@ -161,7 +160,7 @@ private:
 
 } // namespace
 
-void playOperatorScript(const QString &file)
+void play(const QString &file)
 {
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
@@ -187,26 +186,4 @@ void playOperatorScript(const QString &file)
     new Player(std::move(steps));
 }
 
-void writeShownWindows(const QString &file)
-{
-    QDir().mkpath(QFileInfo(file).absolutePath());
-    QFile list(file + QStringLiteral(".part"));
-    if (!list.open(QIODevice::WriteOnly))
-        return;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->isVisible())
-            list.write(w->objectName().toUtf8() + (w->inherits("QMessageBox") ? " (message box)" : "") + '\n');
-    list.close();
-    // Whole or not at all, for a reader that waits for the file.
-    QFile::remove(file);
-    list.rename(file);
-}
-
-void saveScreenshot(const QString &file)
-{
-    QDir().mkpath(QFileInfo(file).absolutePath());
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        screen->grabWindow(0).save(file);
-}
-
-} // namespace app
+} // namespace operatorscript

@@ -2,10 +2,10 @@
 
 #include <QString>
 
-namespace app {
+namespace operatorscript {
 
 // Plays an operator's steps against the running client, as a finger on the panel would, for the
-// end-to-end tests and demo walks. NORVA_OPERATOR_SCRIPT names a file of steps, one a line:
+// end-to-end tests. `file` holds the steps, one a line:
 //   click <name>          presses and releases the pointer on the middle of the shown button whose
 //                         objectName or caption is <name>; while a modal window is open only its
 //                         buttons can be reached, and a button whose middle lies off the display
@@ -17,11 +17,6 @@ namespace app {
 // Each step waits until it can be done (up to 10 s) and a short while after it, so that what it
 // set off has run. A step that cannot be done is reported on stderr with its line and the rest of
 // the script is dropped; the program itself runs on either way.
-void playOperatorScript(const QString &file);
+void play(const QString &file);
 
-// Writes the names of the shown windows into `file` (a message box marked " (message box)").
-void writeShownWindows(const QString &file);
-// Saves what the primary display shows as a picture.
-void saveScreenshot(const QString &file);
-
-} // namespace app
+} // namespace operatorscript

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-// Helpers for widget tests of the screens.
+// Helpers for widget tests of the screens (a wait for a state is QTest::qWaitFor).
 namespace forms::testkit {
 
 // Runs `act` on the next modal window (a modal screen, dialog or message box) as soon as one is
@@ -23,8 +23,5 @@ void closeNextModal(int timeoutMs = 5000);
 // Fits full screens to the display they were designed on (1280 x 1024), so places in tests are
 // the design's twips.
 void useDesignDisplay();
-
-// Runs the event loop until `done` holds or `timeoutMs` passes; true when it holds.
-bool waitUntil(const std::function<bool()> &done, int timeoutMs = 5000);
 
 } // namespace forms::testkit

@@ -1,4 +1,4 @@
-#include "platform/forms/testkit.h"
+#include "testkit.h"
 
 #include "platform/forms/design.h"
 #include "platform/forms/screen.h"
@@ -50,18 +50,6 @@ void closeNextModal(int timeoutMs)
 void useDesignDisplay()
 {
     setDisplaySize(QSize(FullScreenWidth / TwipsPerPixel, FullScreenHeight / TwipsPerPixel));
-}
-
-bool waitUntil(const std::function<bool()> &done, int timeoutMs)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() >= timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
 }
 
 } // namespace forms::testkit
