@@ -5,6 +5,7 @@
 // the new one, nothing missing, and nothing outside the folder is touched.
 
 #include "terminals.h"
+#include "../support/silent_server.h"
 
 #include <gtest/gtest.h>
 
@@ -17,16 +18,10 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 using namespace reliability;
 
@@ -128,77 +123,33 @@ QMap<QString, QByteArray> listed()
     return out;
 }
 
-// The plant's web server, answering from a table of paths in a thread of its own (the test's
-// own thread waits on the updaters), one connection at a time.
+// The plant's web server, answering from a table of paths on threads of its own (the test's
+// own thread waits on the updaters).
 class WebServer
 {
 public:
-    WebServer()
-    {
-        m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof addr;
-        if (::bind(m_listener, reinterpret_cast<sockaddr *>(&addr), len) != 0 || ::listen(m_listener, 64) != 0
-            || ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&addr), &len) != 0)
-            return;
-        port = ntohs(addr.sin_port);
-        m_thread = std::thread([this] { serve(); });
-    }
-    ~WebServer()
-    {
-        ::shutdown(m_listener, SHUT_RDWR);
-        if (m_thread.joinable())
-            m_thread.join();
-        ::close(m_listener);
-    }
+    WebServer() : m_web([this](const QByteArray &head) { return answer(head); }) {}
     void put(const QByteArray &path, const QByteArray &body)
     {
-        std::lock_guard<std::mutex> hold(m_mutex);
+        const std::lock_guard<std::mutex> hold(m_mutex);
         m_files[path] = body;
     }
-    int port = 0;
+    int port() const { return m_web.port(); }
 
 private:
-    void serve()
+    testing_support::LoopbackWeb::Reply answer(const QByteArray &head)
     {
-        for (;;) {
-            const int c = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
-            if (c < 0)
-                return;
-            QByteArray request;
-            char buf[4096];
-            while (!request.contains("\r\n\r\n")) {
-                const ssize_t n = ::read(c, buf, sizeof buf);
-                if (n <= 0)
-                    break;
-                request.append(buf, n);
-            }
-            const QByteArray path = request.split(' ').value(1);
-            QByteArray reply;
-            {
-                std::lock_guard<std::mutex> hold(m_mutex);
-                const auto it = m_files.find(path);
-                reply = it == m_files.end()
-                            ? QByteArray("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n")
-                            : "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(it->second.size())
-                                  + "\r\nConnection: close\r\n\r\n" + it->second;
-            }
-            for (qsizetype sent = 0; sent < reply.size();) {
-                const ssize_t n = ::write(c, reply.constData() + sent, size_t(reply.size() - sent));
-                if (n <= 0)
-                    break;
-                sent += n;
-            }
-            ::close(c);
-        }
+        const QByteArray path = head.split(' ').value(1);
+        const std::lock_guard<std::mutex> hold(m_mutex);
+        const auto it = m_files.find(path);
+        if (it == m_files.end())
+            return {"HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"};
+        return {"HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(it->second.size()) + "\r\nConnection: close\r\n\r\n" + it->second};
     }
 
-    int m_listener = -1;
-    std::thread m_thread;
     std::mutex m_mutex;
     std::map<QByteArray, QByteArray> m_files;
+    testing_support::LoopbackWeb m_web;   // last: its threads go before the table
 };
 
 // One run of the updater in a program folder, paused before change `pauseAt` (0: never) and
@@ -262,7 +213,7 @@ TEST(UpdateCuts, AnUpdateCutAtAnyMomentOfItsSwapEndsAsTheOldReleaseOrTheNew)
 
     // The web server: version 2.0, its checksum list and files.
     WebServer server;
-    ASSERT_NE(server.port, 0) << "web server did not start";
+    ASSERT_NE(server.port(), 0) << "web server did not start";
     QByteArray list;
     for (auto it = release.begin(); it != release.end(); ++it) {
         server.put("/NORVA/release/" + it.key().toUtf8(), it.value());
@@ -284,7 +235,7 @@ TEST(UpdateCuts, AnUpdateCutAtAnyMomentOfItsSwapEndsAsTheOldReleaseOrTheNew)
                 writeFile(folder + QLatin1Char('/') + it.key(), it.value());
         for (const QString &p : old.programs)
             QFile::setPermissions(folder + QLatin1Char('/') + p, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        writeFile(folder + QStringLiteral("/norva-install.ini"), "[INSTALL]\r\nWebServer=127.0.0.1:" + QByteArray::number(server.port) + "\r\n");
+        writeFile(folder + QStringLiteral("/norva-install.ini"), "[INSTALL]\r\nWebServer=127.0.0.1:" + QByteArray::number(server.port()) + "\r\n");
     };
     const QString reference = base.filePath(QStringLiteral("reference"));
     install(reference, {});

@@ -79,7 +79,20 @@ LoopbackWeb::LoopbackWeb(Answer answer) : m_answer(std::move(answer))
             if (client < 0)
                 continue;
             const std::lock_guard<std::mutex> lock(m_mutex);
-            m_connections.emplace_back([this, client] { serve(client); });
+            // A server under load takes thousands of connections: their threads do not pile up.
+            for (auto it = m_connections.begin(); it != m_connections.end();) {
+                if (it->done) {
+                    it->thread.join();
+                    it = m_connections.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+            Connection &c = m_connections.emplace_back();
+            c.thread = std::thread([this, client, &c] {
+                serve(client);
+                c.done = true;
+            });
         }
     });
 }
@@ -88,8 +101,8 @@ LoopbackWeb::~LoopbackWeb()
 {
     close();
     m_stop = true;
-    for (std::thread &t : m_connections)
-        t.join();
+    for (Connection &c : m_connections)
+        c.thread.join();
 }
 
 QString LoopbackWeb::url(const QString &path) const

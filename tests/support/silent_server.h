@@ -82,7 +82,12 @@ private:
     mutable std::mutex m_mutex;
     QList<QByteArray> m_requests;
     std::thread m_acceptor;
-    std::list<std::thread> m_connections;
+    struct Connection
+    {
+        std::thread thread;
+        std::atomic<bool> done{false};
+    };
+    std::list<Connection> m_connections;   // finished ones are joined at the next accept
 };
 
 } // namespace testing_support
