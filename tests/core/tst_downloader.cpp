@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
@@ -797,6 +798,29 @@ TEST_F(DownloaderTest, OpenUrlReturnsTheBodyOfAnyAnswer)
     EXPECT_EQ(inet.OpenURL(web.url(QStringLiteral("/missing"))), QByteArray("not found"));
     inet.setTimeoutMs(200);
     EXPECT_EQ(inet.OpenURL(web.url(QStringLiteral("/slow"))), std::nullopt);
+}
+
+// While the version read waits, this thread runs only the wait pump: no timer fires and no
+// queued call runs until the answer is in.
+int g_pumps = 0;
+
+TEST_F(DownloaderTest, OpenUrlWaitsRunningOnlyThePump)
+{
+    LoopbackWeb web([](const QByteArray &) -> LoopbackWeb::Reply {
+        return {"HTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\n", "1.2", 500, 400};   // the body after half a second
+    });
+    g_pumps = 0;
+    Inet::setWaitPump([] { ++g_pumps; });
+    bool timerRan = false;
+    QTimer::singleShot(0, [&] { timerRan = true; });
+    Inet inet;
+    const auto text = inet.OpenURL(web.url(QStringLiteral("/NORVA/Report_NORVA_version.txt")));
+    Inet::setWaitPump(nullptr);
+    EXPECT_EQ(text, QByteArray("1.2"));
+    EXPECT_FALSE(timerRan);
+    EXPECT_GE(g_pumps, 3);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(timerRan);
 }
 
 // A chunked answer and redirects, as a web server in front of the plant's may send them.

@@ -201,7 +201,16 @@ bool Inet::StillExecuting() const
 
 bool Inet::BodyComplete() const
 {
-    return m_reply && m_headers && m_reply->isFinished() && m_reply->bytesAvailable() == 0 && m_body.isEmpty() && !bodyBroken();
+    if (!m_reply || !m_headers || !m_body.isEmpty() || bodyBroken())
+        return false;
+    if (m_reply->isFinished())
+        return m_reply->bytesAvailable() == 0;
+    // A body framed by its length is whole with its last byte, before the reply says it has
+    // finished.
+    if (GetHeader(QStringLiteral("Transfer-Encoding")).contains(QLatin1String("chunked"), Qt::CaseInsensitive))
+        return false;
+    const std::optional<qint64> length = parseDecimal32(GetHeader(QStringLiteral("Content-Length")));
+    return length && m_received >= *length && m_reply->operation() != QNetworkAccessManager::HeadOperation;
 }
 
 QString Inet::StatusCode() const
