@@ -14,11 +14,6 @@ QString q(const QString &text)
     return ModFN::gfSqlQuote(text);
 }
 
-QString literal(const QString &text)
-{
-    return QLatin1Char('\'') + q(text) + QLatin1Char('\'');
-}
-
 const QString kTempLotTest = QStringLiteral("OBJECT_ID(N'TEMPDB..##TEMP_REAL_LOT', N'U')");
 
 } // namespace

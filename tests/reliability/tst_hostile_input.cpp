@@ -67,16 +67,6 @@ QString errorLog(const Plant &plant)
     return all;
 }
 
-QString shown(const QStringList &lines, const QString &control)
-{
-    const QString prefix = control + QLatin1Char('=');
-    QString last;
-    for (const QString &l : lines)
-        if (l.startsWith(prefix))
-            last = l.mid(prefix.size());
-    return last;
-}
-
 // One place that takes outside text.
 struct Entry
 {

@@ -53,7 +53,7 @@ public:
     struct Reply
     {
         QByteArray bytes;          // sent at once: status line, headers, body or its start
-        QByteArray drip;           // then sent again and again (empty: nothing), every dripEveryMs ...
+        QByteArray drip{};         // then sent again and again (empty: nothing), every dripEveryMs ...
         int dripEveryMs = 0;
         int dripForMs = 0;         // ... for this long, or until the client goes
     };
